@@ -7,7 +7,9 @@
 #include <QKeySequence>
 #include <map>
 
+#include "app/UiTexts.h"
 #include "app/uMain.h"
+#include "platform/Lang.h"
 
 namespace {
 
@@ -134,19 +136,13 @@ std::span<const char* const> TMainActions::FunctionKeys()
 
 TMainActions::TMainActions(TfrmMain* owner)
 {
+    RegisterAllTexts();
     std::map<int, QActionGroup*> groups;
     for (const TActionDef& def : Defs) {
-        auto* action = new QAction(QString::fromUtf8(def.Caption), owner);
+        auto* action = new QAction(owner);
         action->setObjectName(QString::fromLatin1(def.Name));
-        const QString hint = QString::fromUtf8(def.Hint);
-        if (!hint.isEmpty()) {
-            action->setToolTip(hint);
-            action->setStatusTip(hint);
-        }
         action->setData(def.Tag);
-        // For the toolbar customizer: its grouping and the picture's place
-        // in the icon strip.
-        action->setProperty("Category", QString::fromUtf8(def.Category));
+        // For the toolbar customizer: the picture's place in the icon strip.
         action->setProperty("IconIndex", def.Icon);
         action->setCheckable(def.Checkable);
         action->setChecked(def.Checked);
@@ -176,6 +172,24 @@ TMainActions::TMainActions(TfrmMain* owner)
     }
     for (const auto& entry : FunctionActions)
         FunctionList << Find(QString::fromLatin1(entry[1]));
+    Retranslate();
+}
+
+void TMainActions::Retranslate()
+{
+    for (qsizetype i = 0; i < Actions.size(); ++i) {
+        QAction* action = Actions[i];
+        const TActionDef& def = *ActionDefs[size_t(i)];
+        const QString base = QStringLiteral("frmMain.") + QLatin1String(def.Name);
+        action->setText(Lang::Text(base + QStringLiteral(".Caption")));
+        if (*def.Hint) {
+            const QString hint = Lang::Text(base + QStringLiteral(".Hint"));
+            action->setToolTip(hint);
+            action->setStatusTip(hint);
+        }
+        // For the toolbar customizer: its grouping.
+        action->setProperty("Category", *def.Category ? Lang::Text(base + QStringLiteral(".Category")) : QString());
+    }
 }
 
 QAction* TMainActions::Find(const QString& name) const

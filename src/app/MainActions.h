@@ -67,6 +67,8 @@ public:
     static constexpr std::array<int, 3> ShippedIconSizes {16, 24, 32};
     static QIcon ShippedIcon(const QString& name);
 
+    // Captions, hints and categories in the language in use.
+    void Retranslate();
     // Re-runs every enabling rule.
     void Update(bool hasImage, bool fullScreen);
     // Re-runs the rule of one action; true when it may run.

@@ -99,11 +99,18 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     const uint32_t back = uint32_t(FOption->BackColor);
     FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
     FDock->setVisible(FOption->MenuVisible);
+    // The language: the one the settings name when its file is found, else
+    // the built-in Japanese.
+    FLanguages = Lang::Scan(LanguageFolders());
+    Lang::Select(FOption->Language, FLanguages);
+    BuildLanguageMenu();
+    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();
 }
 
 TfrmMain::~TfrmMain()
 {
+    Lang::RemoveOnChanged(FLanguageListener);
     SaveAtExit();
     FView.reset();  // stops the loader before the settings go
 }
@@ -175,11 +182,11 @@ void TfrmMain::CreateView()
         UpdateCaption();
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
-        setWindowTitle(NativePath::ForDisplay(path) + QStringLiteral(" を開いています"));
+        setWindowTitle(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path)));
     };
     FView->OnError = [this](TZorvinView*, const QString& path, const QString& key) {
         if (key == QLatin1String(TZorvinView::FileNotSupported))
-            ShowWarning(NativePath::ForDisplay(path) + QStringLiteral(" はサポートされていない形式です"), QStringLiteral("読み込みエラー"));
+            ShowWarning(Tr("MSG_NOT_SUPPORTED").arg(NativePath::ForDisplay(path)), Tr("MSG_READ_ERROR"));
     };
     FView->OnLoading = [this](TZorvinView*, const QString& name) {
         if (!FOption->ShowLoading || name.isEmpty())
@@ -187,7 +194,7 @@ void TfrmMain::CreateView()
         TInfoMessage message(&FArea->Picture(), uint32_t(FOption->BackColor), font());
         message.Right = FArea->width();
         message.Bottom = FArea->height();
-        FArea->Changed(message.DrawMessage(NativePath::ForDisplay(name) + QStringLiteral(" を読み込んでいます...")));
+        FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
     TDecodeParams params;
     params.ScreenSize = PrimaryScreenSize();
@@ -357,6 +364,7 @@ void TfrmMain::SaveAtExit()
     if (!FFullScreen)
         FOption->MenuVisible = !FDock->isHidden();
     FOption->SortAscend = Act("actSortAscend")->isChecked();
+    FOption->Language = Lang::CurrentId();
     // A refused write at exit ends the saving silently: there is nobody left
     // to tell, and the old file stays whole. Closing in full screen keeps the
     // placement saved on entering it.

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/MainActions.h"
+#include "platform/Lang.h"
+#include "platform/ui/TextBinder.h"
 #include "settings/IWindowPlacement.h"
 
 class QMenu;
@@ -67,6 +69,10 @@ public:
     // then the registration command. Built at the first showing and again
     // whenever the program list is saved.
     void BuildProgramsMenu();
+    // The "言語" submenu: the built-in language and the language files found.
+    void BuildLanguageMenu();
+    // Switches every window to the language and checks its menu item.
+    void SelectLanguage(int id);
     // Re-runs every command's enabling rule.
     void UpdateActions();
     // Runs a command's handler when its enabling rule allows it now.
@@ -167,6 +173,8 @@ private:
     void CreateView();
     void BuildChrome();
     void ShowWindowMenu(const QPoint& at);
+    void Retranslate();
+    QStringList LanguageFolders() const;
     void ImageChanged();
     void UpdatePositionBar();
     void PosBarEndTrack();
@@ -184,6 +192,9 @@ private:
     QSlider* FPosBar = nullptr;
     QMenu* FProgramsMenu = nullptr;
     QMenu* FLanguageMenu = nullptr;
+    QList<TLanguageInfo> FLanguages;
+    TTextBinder FTexts;
+    int FLanguageListener = 0;
     QTimer* FMouseChecker = nullptr;
     QTimer* FDelCurTimer = nullptr;
     std::unique_ptr<TZorvinView> FView;

@@ -4,6 +4,9 @@
 #include "app/uMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -14,25 +17,19 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/Lang.h"
 #include "settings/uOption.h"
 
 namespace {
 
-QString Utf8(const char* text)
+QToolBar* FixedToolBar(const char* name, QWidget* parent)
 {
-    return QString::fromUtf8(text);
-}
-
-QToolBar* FixedToolBar(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* bar = new QToolBar(caption, parent);
+    auto* bar = new QToolBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setMovable(false);
     bar->setFloatable(false);
     return bar;
 }
-
-constexpr int LanguageJapanese = 1041;
 
 } // namespace
 
@@ -41,7 +38,8 @@ void TfrmMain::BuildChrome()
     FDock = new QWidget;
     FDock->setObjectName(QStringLiteral("MenuDock"));
 
-    FMenuBar = FixedToolBar(Utf8("メニュー"), "MenuBar", FDock);
+    FMenuBar = FixedToolBar("MenuBar", FDock);
+    FTexts.Add([this] { FMenuBar->setWindowTitle(Tr("frmMain.tbMenuBar.Caption")); });
     auto* menus = new QMenuBar(FMenuBar);
     menus->setNativeMenuBar(false);
     FMenuBar->addWidget(menus);
@@ -55,38 +53,33 @@ void TfrmMain::BuildChrome()
         connect(menu, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
     };
 
-    QMenu* file = menus->addMenu(Utf8("ファイル(&F)"));
+    QMenu* file = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuFile.Caption");
     addMenu(file, {"actOpen", nullptr, "actOpenCurDir", "actShowProperty", nullptr, "actExit"});
 
-    QMenu* operate = menus->addMenu(Utf8("操作(&D)"));
-    FProgramsMenu = operate->addMenu(Utf8("外部プログラムで開く"));
+    QMenu* operate = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuOperate.Caption");
+    FProgramsMenu = FTexts.Title(operate->addMenu(QString()), "frmMain.mnuPrograms.Caption");
     connect(FProgramsMenu, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
     addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", nullptr,
                       "actRotateRight", "actRotateLeft"});
 
-    QMenu* view = menus->addMenu(Utf8("表示(V)"));
+    QMenu* view = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuView.Caption");
     addMenu(view, {"ActSlideShow", "actPauseSlideShow", nullptr});
-    QMenu* sort = view->addMenu(Utf8("リストの並び順"));
+    QMenu* sort = FTexts.Title(view->addMenu(QString()), "frmMain.mnuSort.Caption");
     addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend"});
     addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
                    nullptr, "actShowOverview", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
 
-    QMenu* settings = menus->addMenu(Utf8("設定(&S)"));
+    QMenu* settings = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuSettings.Caption");
     addMenu(settings, {"actCustomizeToolBar", nullptr});
-    // The built-in Japanese until language files come.
-    FLanguageMenu = settings->addMenu(Utf8("言語"));
-    auto* languages = new QActionGroup(FLanguageMenu);
-    QAction* japanese = FLanguageMenu->addAction(Utf8("日本語"));
-    japanese->setData(LanguageJapanese);
-    japanese->setCheckable(true);
-    japanese->setChecked(true);
-    languages->addAction(japanese);
+    // Filled once the settings say which language is in use.
+    FLanguageMenu = FTexts.Title(settings->addMenu(QString()), "frmMain.mnuLanguage.Caption");
     addMenu(settings, {nullptr, "actShowOption"});
 
-    QMenu* help = menus->addMenu(Utf8("ヘルプ(&H)"));
+    QMenu* help = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuHelp.Caption");
     addMenu(help, {"actShowAbout"});
 
-    FToolBar = FixedToolBar(Utf8("ツールバー"), "ToolBar", FDock);
+    FToolBar = FixedToolBar("ToolBar", FDock);
+    FTexts.Add([this] { FToolBar->setWindowTitle(Tr("frmMain.tbToolBar.Caption")); });
     for (const char* name : {"actOpen", "", "actPrevImage", "actNextImage", "", "actFullScreen", "",
                              "actZoomOut", "actZoomIn"}) {
         if (*name) {
@@ -98,7 +91,8 @@ void TfrmMain::BuildChrome()
             FToolBar->addSeparator();
     }
 
-    FPositionToolBar = FixedToolBar(Utf8("ポジション・履歴バー"), "PositionToolBar", FDock);
+    FPositionToolBar = FixedToolBar("PositionToolBar", FDock);
+    FTexts.Add([this] { FPositionToolBar->setWindowTitle(Tr("frmMain.tbPositionBar.Caption")); });
     FPosBar = new QSlider(Qt::Horizontal, FPositionToolBar);
     FPosBar->setObjectName(QStringLiteral("PosBar"));
     FPosBar->setFixedSize(121, 19);
@@ -141,12 +135,12 @@ void TfrmMain::ShowWindowMenu(const QPoint& at)
     menu.addAction(Act("actCustomizeToolBar"));
     menu.addSeparator();
     const std::pair<const char*, int> items[] = {
-        {"メニューの表示(&E)", WindowMenuShowMenu},
-        {"ツールバーの表示(&T)", WindowMenuShowToolBar},
-        {"ポジション・履歴バーの表示(&P)", WindowMenuShowPositionBar},
+        {"MN_SHOWMENU", WindowMenuShowMenu},
+        {"MN_SHOWTOOLBAR", WindowMenuShowToolBar},
+        {"MN_SHOWPOSITIONBAR", WindowMenuShowPositionBar},
     };
     for (const auto& [text, command] : items) {
-        connect(menu.addAction(Utf8(text)), &QAction::triggered, this,
+        connect(menu.addAction(Tr(text)), &QAction::triggered, this,
                 [this, command = command] { WindowMenuCommand(command); });
     }
     menu.exec(at);
@@ -178,4 +172,49 @@ void TfrmMain::BuildProgramsMenu()
     }
     FProgramsMenu->addSeparator();
     FProgramsMenu->addAction(Act("actShowRegProgDlg"));
+}
+
+// One radio item per language: the built-in Japanese and every language
+// file of the program's folder and of the installed data folders.
+void TfrmMain::BuildLanguageMenu()
+{
+    FLanguageMenu->clear();
+    auto* group = new QActionGroup(FLanguageMenu);
+    for (const TLanguageInfo& language : FLanguages) {
+        QAction* item = FLanguageMenu->addAction(language.Name);
+        item->setData(language.Id);
+        item->setCheckable(true);
+        item->setChecked(language.Id == Lang::CurrentId());
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, id = language.Id] { SelectLanguage(id); });
+    }
+}
+
+void TfrmMain::SelectLanguage(int id)
+{
+    Lang::Select(id, FLanguages);
+    for (QAction* item : FLanguageMenu->actions())
+        item->setChecked(item->data().toInt() == Lang::CurrentId());
+}
+
+// Texts that are not bound one by one: the commands, whose captions the
+// programs submenu overrides with the programs' names, and the caption.
+void TfrmMain::Retranslate()
+{
+    FActions->Retranslate();
+    BuildProgramsMenu();
+    UpdateCaption();
+}
+
+// Language files lie in the program's folder (beside the settings file),
+// beside the executable, and in the installed data folders.
+QStringList TfrmMain::LanguageFolders() const
+{
+    QStringList folders{QFileInfo(FOption->FileName).absolutePath()};
+    const QString executable = QCoreApplication::applicationDirPath();
+    if (!folders.contains(executable))
+        folders << executable;
+    folders << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("zorvin/lang"),
+                                         QStandardPaths::LocateDirectory);
+    return folders;
 }

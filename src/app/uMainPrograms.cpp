@@ -21,7 +21,7 @@ void TfrmMain::actProgramRun(QAction* sender)
         return;
     const TProgramRec record = FOption->Programs[size_t(index)];
     if (!record.Registered()) {
-        ShowWarning(QStringLiteral("外部プログラムをオプションで指定してください"), QStringLiteral("警告"));
+        ShowWarning(Tr("MSG_NO_PROGRAM"), Tr("WARNING"));
         return;
     }
     const QString file = FView->CurrentFolder() + FView->CurrentName();
@@ -29,9 +29,8 @@ void TfrmMain::actProgramRun(QAction* sender)
     if (!ProgramLaunch::Start(ProgramLaunch::Prepare(record, file), &error)) {
         // The viewer stays, whatever the record's exit flag says: the user
         // would otherwise lose the picture and see nothing start.
-        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("エラー"),
-                                    NativePath::ForDisplay(record.Path) + QStringLiteral(" を起動できません。\n")
-                                        + error,
+        auto* box = new QMessageBox(QMessageBox::Critical, Tr("ERROR"),
+                                    Tr("MSG_CANNOT_START").arg(NativePath::ForDisplay(record.Path), error),
                                     QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

@@ -28,17 +28,17 @@ constexpr int FieldStep = 1000;
 TfrmSlideShow::TfrmSlideShow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSlideShow"));
-    setWindowTitle(QStringLiteral("スライドショーの設定"));
+    Texts.WindowTitle(this, "frmSlideShow.Caption");
 
-    chkFullScr = new QCheckBox(QStringLiteral("フルスクリーン"), this);
+    chkFullScr = Texts.Text(new QCheckBox(this), "frmSlideShow.chkFullScr.Caption");
     chkFullScr->setObjectName(QStringLiteral("chkFullScr"));
-    chkEnlarge = new QCheckBox(QStringLiteral("画面より小さい画像を拡大する"), this);
+    chkEnlarge = Texts.Text(new QCheckBox(this), "frmSlideShow.chkEnlarge.Caption");
     chkEnlarge->setObjectName(QStringLiteral("chkEnlarge"));
-    chkRepeat = new QCheckBox(QStringLiteral("繰り返す"), this);
+    chkRepeat = Texts.Text(new QCheckBox(this), "frmSlideShow.chkRepeat.Caption");
     chkRepeat->setObjectName(QStringLiteral("chkRepeat"));
-    chkRandom = new QCheckBox(QStringLiteral("ランダム"), this);
+    chkRandom = Texts.Text(new QCheckBox(this), "frmSlideShow.chkRandom.Caption");
     chkRandom->setObjectName(QStringLiteral("chkRandom"));
-    auto* order = new QGroupBox(QStringLiteral("表示・順番"), this);
+    auto* order = Texts.Title(new QGroupBox(this), "frmSlideShow.grpOrder.Caption");
     auto* orderLayout = new QVBoxLayout(order);
     for (QCheckBox* box : {chkFullScr, chkEnlarge, chkRepeat, chkRandom})
         orderLayout->addWidget(box);
@@ -54,10 +54,10 @@ TfrmSlideShow::TfrmSlideShow(QWidget* parent) : QDialog(parent)
     edInterval->setRange(0, FieldDigitsMax);
     edInterval->setSingleStep(FieldStep);
     edInterval->setValue(SlideShowScale::MinInterval);
-    auto* unit = new QLabel(QStringLiteral("ミリ秒"), this);
+    auto* unit = Texts.Text(new QLabel(this), "frmSlideShow.lblUnit.Caption");
     lbInterval = new QLabel(this);
     lbInterval->setObjectName(QStringLiteral("lbInterval"));
-    auto* interval = new QGroupBox(QStringLiteral("表示間隔"), this);
+    auto* interval = Texts.Title(new QGroupBox(this), "frmSlideShow.grpInterval.Caption");
     auto* fieldRow = new QHBoxLayout;
     fieldRow->addWidget(edInterval, 1);
     fieldRow->addWidget(unit);
@@ -67,13 +67,19 @@ TfrmSlideShow::TfrmSlideShow(QWidget* parent) : QDialog(parent)
     intervalLayout->addWidget(lbInterval);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnStart = buttons->addButton(QStringLiteral("開始"), QDialogButtonBox::AcceptRole);
+    btnStart = Texts.Text(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), "frmSlideShow.btnStart.Caption");
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setDefault(true);
-    btnCancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    btnCancel = Texts.Text(buttons->addButton(QString(), QDialogButtonBox::RejectRole), "frmSlideShow.btnCancel.Caption");
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // The label's words follow the language too, once it shows a value.
+    Texts.Add([this] {
+        if (!lbInterval->text().isEmpty())
+            lbInterval->setText(SlideShowScale::IntervalLabel(SlideShowScale::TypedFieldValue(FieldValue())));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(order);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/ui/TextBinder.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -49,4 +51,5 @@ private:
     // Set while one control writes the other, so that neither answers the
     // change it did not make: the track bar leaves a typed value alone.
     bool FUpdating = false;
+    TTextBinder Texts;
 };

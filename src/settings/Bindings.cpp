@@ -1,5 +1,8 @@
 #include "settings/Bindings.h"
 
+#include "platform/Lang.h"
+#include "settings/SettingsTexts.h"
+
 #include "settings/uUtils.h"
 
 namespace {
@@ -15,7 +18,8 @@ QString GestureName(TGesture gesture)
 
 QString GestureCaption(TGesture gesture)
 {
-    return QString::fromUtf8(GestureTable[size_t(gesture)].Caption);
+    RegisterSettingsTexts();
+    return Lang::Text(QLatin1String(GestureTable[size_t(gesture)].Name));
 }
 
 std::optional<TGesture> GestureFromName(QStringView name)

@@ -1,5 +1,8 @@
 #include "settings/SlideShowScale.h"
 
+#include "platform/Lang.h"
+#include "settings/SettingsTexts.h"
+
 #include <algorithm>
 
 namespace SlideShowScale {
@@ -38,15 +41,10 @@ int32_t ConfirmedInterval(int64_t v)
     return int32_t(std::clamp<int64_t>(v, MinInterval, MaxInterval));
 }
 
-const TIntervalTexts& BuiltinIntervalTexts()
+TIntervalTexts BuiltinIntervalTexts()
 {
-    static const TIntervalTexts texts {
-        QStringLiteral("現在の設定"),
-        QStringLiteral("秒"),
-        QStringLiteral("分"),
-        QStringLiteral("時間"),
-    };
-    return texts;
+    RegisterSettingsTexts();
+    return TIntervalTexts{Tr("CURRENT_SETTING"), Tr("SECOND"), Tr("MINUTE"), Tr("HOUR")};
 }
 
 QString IntervalWords(int64_t ms, const TIntervalTexts& texts)

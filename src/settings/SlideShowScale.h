@@ -66,8 +66,8 @@ struct TIntervalTexts {
     QString Hour; // HOUR
 };
 
-// The built-in Japanese texts.
-const TIntervalTexts& BuiltinIntervalTexts();
+// The texts of the language in use (the built-in Japanese by default).
+TIntervalTexts BuiltinIntervalTexts();
 
 // The interval in words, fractions dropped: seconds up to 59999 ms, hours
 // from 3600000 ms, minutes between: "5秒", "2分", "5時間".

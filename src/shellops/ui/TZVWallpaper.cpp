@@ -15,18 +15,24 @@
 TfrmSetWP::TfrmSetWP(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSetWP"));
-    setWindowTitle(QStringLiteral("壁紙の表示方法"));
+    Texts.WindowTitle(this, "frmSetWP.Caption");
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("壁紙の表示方法を選んでください"), this);
+    auto* label = Texts.Text(new QLabel(this), "frmSetWP.Label1.Caption");
     label->setObjectName(QStringLiteral("Label1"));
     cmbWPStyle = new QComboBox(this);
     cmbWPStyle->setObjectName(QStringLiteral("cmbWPStyle"));
-    cmbWPStyle->addItems({QStringLiteral("中央に表示"), QStringLiteral("並べて表示"), QStringLiteral("画面に収まるよう表示")});
+    cmbWPStyle->addItems({QString(), QString(), QString()});
+    Texts.Add([this] {
+        const char* const items[] = {"frmSetWP.cmbWPStyle.Centre", "frmSetWP.cmbWPStyle.Tile", "frmSetWP.cmbWPStyle.Fit"};
+        for (int i = 0; i < 3; ++i)
+            cmbWPStyle->setItemText(i, Tr(items[i]));
+    });
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = Texts.Text(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), "frmSetWP.Button1.Caption");
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Button2"));
+    Texts.Text(buttons->addButton(QString(), QDialogButtonBox::RejectRole), "frmSetWP.Button2.Caption")
+        ->setObjectName(QStringLiteral("Button2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(label);
@@ -74,7 +80,7 @@ bool TZVWallpaper::ApplyWallpaper(const QString& path, int style)
     if (desktop != Wallpaper::TDesktop::Other) {
         if (Wallpaper::ApplyToDesktop(desktop, path, Wallpaper::TStyle(style), Wallpaper::SystemRunner()))
             return true;
-        ShowError(QStringLiteral("壁紙を設定できません。デスクトップの設定ツールが失敗しました。"));
+        ShowError(Tr("MSG_WALLPAPER_FAILED"));
         return false;
     }
     // A plain X session: the root window. The fitted picture is centred.

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include "platform/ui/TextBinder.h"
+
 class QComboBox;
 
 // The style dialog: how the wallpaper is shown.
@@ -11,6 +13,9 @@ class TfrmSetWP : public QDialog {
 public:
     explicit TfrmSetWP(QWidget* owner);
     QComboBox* cmbWPStyle;
+
+private:
+    TTextBinder Texts;
 };
 
 // Makes a picture the desktop's wallpaper, for one command.

@@ -1,0 +1,141 @@
+// The program in another language: every text of the program has an entry
+// in the English file we ship, the language menu switches the main window
+// and an open dialog at once and back, and the choice is kept in Zorvin.ini.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "WindowTestBase.h"
+#include "app/UiTexts.h"
+#include "app/uMain.h"
+#include "app/uSlideShow.h"
+#include "platform/Lang.h"
+#include "platform/TProfileFile.h"
+#include "settings/uOption.h"
+
+class LanguageTest : public TWindowTestBase {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(MakeSandbox());
+        // The program's folder is the settings file's.
+        QVERIFY(QFile::copy(QStringLiteral(ZORVIN_LANG_DIR "/English.lng"), Dir->filePath("English.lng")));
+    }
+    void cleanup() { Lang::Select(Lang::BuiltInId, {}); }
+
+    void theEnglishFileHasEveryTextWithItsPlaceholders()
+    {
+        RegisterAllTexts();
+        const auto english = Lang::ReadFile(QStringLiteral(ZORVIN_LANG_DIR "/English.lng"));
+        QVERIFY(english);
+        QCOMPARE(english->Info.Id, 1033);
+        static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+        QStringList missing, mismatched;
+        for (const QString& name : Lang::DefaultNames()) {
+            const auto entry = english->Entries.constFind(name.toLower());
+            if (entry == english->Entries.constEnd()) {
+                missing << name;
+                continue;
+            }
+            QStringList ours, theirs;
+            for (auto it = placeholder.globalMatch(Lang::DefaultText(name)); it.hasNext();)
+                ours << it.next().captured();
+            for (auto it = placeholder.globalMatch(*entry); it.hasNext();)
+                theirs << it.next().captured();
+            ours.sort();
+            theirs.sort();
+            if (ours != theirs)
+                mismatched << name;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("no English text for: " + missing.join(", ")));
+        QVERIFY2(mismatched.isEmpty(), qPrintable("placeholders differ in: " + mismatched.join(", ")));
+    }
+
+    void theMenuSwitchesTheWindowAndAnOpenDialogAndBack()
+    {
+        TfrmMain window(Ini);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu* languages = LanguageMenu(window);
+        QVERIFY(languages);
+        QStringList names;
+        for (QAction* item : languages->actions())
+            names << item->text();
+        QCOMPARE(names, QStringList({QStringLiteral("日本語"), QStringLiteral("English")}));
+        QVERIFY(languages->actions().at(0)->isChecked());
+        QCOMPARE(MenuTitles(window).first(), QStringLiteral("ファイル(&F)"));
+
+        TfrmSlideShow dialog(&window);
+        dialog.show();
+        languages->actions().at(1)->trigger();
+        QVERIFY(languages->actions().at(1)->isChecked());
+        QCOMPARE(MenuTitles(window).first(), QStringLiteral("&File"));
+        QCOMPARE(window.Actions()["actNextImage"]->text(), QStringLiteral("Next Image"));
+        QCOMPARE(window.Actions()["actNextImage"]->toolTip(), QStringLiteral("Next image"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Slideshow Settings"));
+        QCOMPARE(dialog.chkRepeat->text(), QStringLiteral("Repeat"));
+
+        languages->actions().at(0)->trigger();
+        QCOMPARE(MenuTitles(window).first(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(dialog.chkRepeat->text(), QStringLiteral("繰り返す"));
+    }
+
+    void theLanguageIsKeptInTheSettings()
+    {
+        {
+            TfrmMain window(Ini);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            LanguageMenu(window)->actions().at(1)->trigger();
+            QVERIFY(window.close());
+        }
+        QCOMPARE(TProfileFile(Ini).ReadInteger(QStringLiteral("General"), QStringLiteral("Language"), 0), 1033);
+        TfrmMain again(Ini);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(LanguageMenu(again)->actions().at(1)->isChecked());
+        QCOMPARE(MenuTitles(again).first(), QStringLiteral("&File"));
+    }
+
+    // A language whose file has gone: the built-in Japanese.
+    void anUnknownLanguageStartsInJapanese()
+    {
+        TProfileFile ini(Ini);
+        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("Language"), 1049);
+        ini.Flush();
+        TfrmMain window(Ini);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(Lang::CurrentId(), Lang::BuiltInId);
+        QVERIFY(LanguageMenu(window)->actions().at(0)->isChecked());
+    }
+
+private:
+    static QStringList MenuTitles(const TfrmMain& window)
+    {
+        QStringList titles;
+        for (QAction* menu : window.findChild<QMenuBar*>()->actions())
+            titles << menu->text();
+        return titles;
+    }
+
+    static QMenu* LanguageMenu(const TfrmMain& window)
+    {
+        for (QMenu* menu : window.findChildren<QMenu*>()) {
+            const auto items = menu->actions();
+            if (!items.isEmpty() && items.first()->data().toInt() == Lang::BuiltInId && items.first()->isCheckable())
+                return menu;
+        }
+        return nullptr;
+    }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "language_qtest.moc"
