@@ -391,6 +391,17 @@ QRect TfrmMain::CurrentBounds() const
     return geometry();
 }
 
+QList<QRect> TfrmMain::ScreenAreas() const
+{
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+
 QSize TfrmMain::minimumSizeHint() const
 {
     return QMainWindow::minimumSizeHint().expandedTo(QSize(SmallestWidth, SmallestHeight));

@@ -124,6 +124,7 @@ public:
     TWindowPlacement GetWindowPlacement() const override;
     void SetWindowPlacement(const TWindowPlacement& placement) override;
     QRect CurrentBounds() const override;
+    QList<QRect> ScreenAreas() const override;
     QSize minimumSizeHint() const override;
 
     static constexpr int DefaultClientWidth = 542;
