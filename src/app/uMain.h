@@ -21,6 +21,7 @@ class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
 enum class TGesture;
+enum class TConventionalCommand;
 
 // The main window: owns the settings, the view and the command set, and
 // wires the pieces together. Its client area holds the dock (menu bar,
@@ -79,6 +80,8 @@ public:
     // Runs bindable function n as a menu choice would.
     void RunFunction(int func);
     void RunGesture(TGesture gesture);
+    // A key that no binding and no control took, by its conventional meaning.
+    void RunConventionalKey(TConventionalCommand command);
     // Scrolls the view (dragging and the drag commands).
     void ScrollView(int dx, int dy);
     // The image area's cursor; a cursor hidden in full screen stays hidden.

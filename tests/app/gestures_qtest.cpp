@@ -293,13 +293,20 @@ private slots:
         QCOMPARE(Ran, QStringList {});
         QCoreApplication::processEvents();
         QCOMPARE(View()->CurrentName(), QStringLiteral("a.bmp"));
-        // Keys still go to the window's commands first, and the bar does
-        // not move with the others.
-        for (Qt::Key key : {Qt::Key_Right, Qt::Key_PageUp, Qt::Key_End})
-            QTest::keyClick(bar, key);
-        QCOMPARE(bar->value(), 0);
-        QTest::keyClick(bar, Qt::Key_Down);
-        QCOMPARE(Ran, QStringList { "actNextImage" });
+        // Keys still go to the window's commands first; the bar takes none
+        // of them itself (Page Up would move it ten places) and shows where
+        // the list went: End to the last, Page Up one back, Right one on.
+        const struct {
+            Qt::Key key;
+            int place;
+        } steps[] = {{Qt::Key_End, 2}, {Qt::Key_PageUp, 1}, {Qt::Key_Right, 2}};
+        for (const auto& step : steps) {
+            QTest::keyClick(bar, step.key);
+            QTRY_COMPARE(View()->ImageIndex(), step.place);
+            QTRY_COMPARE(bar->value(), step.place);
+        }
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(Ran, (QStringList { "actPrevImage", "actNextImage", "actPrevImage" }));
     }
 
 private:
