@@ -72,6 +72,11 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
+    ShowError = [this](const QString& text, const QString& caption) {
+        auto* box = new QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
 
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;

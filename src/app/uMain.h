@@ -60,6 +60,8 @@ public:
     // Shows a warning box (text, caption). Tests replace it to read the
     // text instead of waiting on a modal box.
     std::function<void(const QString& text, const QString& caption)> ShowWarning;
+    // Shows an error box (text, caption) the same way.
+    std::function<void(const QString& text, const QString& caption)> ShowError;
 
     void NextImage();
     void PrevImage();

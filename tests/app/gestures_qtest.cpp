@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QCursor>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -135,6 +136,30 @@ private slots:
         Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(100, 100));
         QCOMPARE(View()->Scroll(), QPoint(90, 15));
         QCOMPARE(Ran, QStringList {});  // released elsewhere: no click
+    }
+
+    // In full screen a drag that reaches the top edge moves the image; the
+    // dock stays hidden until the drag is over.
+    void dragAtTheTopEdgeLeavesTheDockHidden()
+    {
+        ShowFolder();
+        Act("actShowActualSize")->trigger();
+        Act("actFullScreen")->trigger();
+        QVERIFY(Window->InFullScreen());
+        QTRY_COMPARE(Window->geometry(), Window->screen()->geometry());
+        QVERIFY(!Window->MenuDock()->isVisible());
+        const QPoint origin = Window->mapToGlobal(QPoint(0, 0));
+
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(200, 150));
+        QVERIFY(Input().Tracker().Dragging());
+        Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(200, 1));
+        QCursor::setPos(origin + QPoint(200, 1));
+        Window->MouseCheckerTimer();
+        QVERIFY(!Window->MenuDock()->isVisible());
+
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(200, 1));
+        Window->MouseCheckerTimer();
+        QVERIFY(Window->MenuDock()->isVisible());
     }
 
     // The drag commands go the same way, by DragPixel and DragPixel2, and
