@@ -11,10 +11,16 @@ TGifPlayer::TGifPlayer(const TGifAnimation& animation, QSize size, TDrawFrame dr
         ScaledFrames.resize(size_t(animation.FrameCount()));
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&Timer, &QTimer::timeout, this, [this] {
-        Current = (Current + 1) % Animation.FrameCount();
-        Show();
-    });
+    QObject::connect(&Timer, &QTimer::timeout, this, &TGifPlayer::Advance);
+}
+
+void TGifPlayer::Advance()
+{
+    Timer.stop();
+    if (Animation.FrameCount() == 0)
+        return;
+    Current = (Current + 1) % Animation.FrameCount();
+    Show();
 }
 
 int TGifPlayer::PlayedDelay(int delayMs)

@@ -25,6 +25,8 @@ public:
 
     void Start();  // from the first frame
     void Stop();
+    // Shows the next frame now (what the timer does when a delay is over).
+    void Advance();
     int CurrentFrame() const { return Current; }
     const QImage& CurrentFrameImage();
     static int PlayedDelay(int delayMs);
