@@ -111,6 +111,7 @@ TWindowRect FitWindowRect(const TWindowRect& rect, const QList<QRect>& allScreen
         Into(left, width, screen.Left, screen.Right);
         Into(top, height, screen.Top, screen.Bottom);
     }
-    // Every edge now lies within the desktop's reach of a screen: 32 bits hold it.
+    // The window now overlaps a screen and is no larger than the desktop:
+    // its edges fit 32 bits.
     return TWindowRect { int32_t(left), int32_t(top), int32_t(left + width), int32_t(top + height) };
 }
