@@ -15,6 +15,7 @@
 
 #include "app/uMain.h"
 #include "display/uZorvinView.h"
+#include "settings/ConventionalKeys.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -99,9 +100,15 @@ bool TMainInput::eventFilter(QObject* watched, QEvent* event)
         if (OwnWidget(watched) && !QApplication::activePopupWidget()) {
             if (KeyEvent(static_cast<QKeyEvent*>(event)))
                 return true;
-            // The position bar ignores the keyboard, also when the wheel
-            // has given it the focus: it moves with the list only.
-            if (watched == Window->PosBar() && event->type() == QEvent::KeyPress)
+            if (event->type() != QEvent::KeyPress)
+                break;
+            // A key that reached the window itself was taken by no control
+            // on its way; the position bar, which ignores the keyboard also
+            // when the wheel has given it the focus, takes none.
+            if ((watched == Window || watched == Window->PosBar())
+                && ConventionalKey(static_cast<QKeyEvent*>(event)))
+                return true;
+            if (watched == Window->PosBar())
                 return true;
         }
         break;
@@ -132,6 +139,16 @@ bool TMainInput::KeyEvent(QKeyEvent* event)
     event->accept();
     if (event->type() == QEvent::KeyPress)
         Window->RunFunction(func);
+    return true;
+}
+
+bool TMainInput::ConventionalKey(QKeyEvent* event)
+{
+    const TConventionalCommand command = ConventionalCommand(StrokeOfKeyPress(event->key(), event->modifiers()));
+    if (command == TConventionalCommand::None)
+        return false;
+    event->accept();
+    Window->RunConventionalKey(command);
     return true;
 }
 

@@ -20,7 +20,9 @@ class TfrmMain;
 // Keys: the window sees every key press before its controls do. A press is
 // looked up among the installed key bindings (the first function in the
 // command order wins) and runs that function; keys bound to nothing go on
-// to the controls and Qt's own shortcuts (the menu bar's Alt keys). The
+// to the controls and Qt's own shortcuts (the menu bar's Alt keys); one
+// that comes back to the window unused gets its conventional meaning
+// (ConventionalKeys.h: arrows, Page Up/Down, Home/End, +/-, Esc, Space). The
 // commands also carry the bound keys as their shortcuts, so that menus show
 // them, but a bound key never reaches Qt's shortcut map: two commands
 // sharing a key would make it run neither.
@@ -60,6 +62,7 @@ protected:
 private:
     bool OwnWidget(QObject* object) const;
     bool KeyEvent(QKeyEvent* event);
+    bool ConventionalKey(QKeyEvent* event);
     void AreaMouse(QMouseEvent* event);
     bool WheelEvent(QObject* receiver, QWheelEvent* event);
     bool WaitProcessingEvents(int ms);

@@ -73,6 +73,11 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
+    ShowError = [this](const QString& text, const QString& caption) {
+        auto* box = new QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
 
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;
@@ -409,6 +414,17 @@ void TfrmMain::SetWindowPlacement(const TWindowPlacement& placement)
 QRect TfrmMain::CurrentBounds() const
 {
     return geometry();
+}
+
+QList<QRect> TfrmMain::ScreenAreas() const
+{
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
 }
 
 QSize TfrmMain::minimumSizeHint() const

@@ -23,6 +23,7 @@ class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
 enum class TGesture;
+enum class TConventionalCommand;
 
 // The main window: owns the settings, the view and the command set, and
 // wires the pieces together. Its client area holds the dock (menu bar,
@@ -61,6 +62,8 @@ public:
     // Shows a warning box (text, caption). Tests replace it to read the
     // text instead of waiting on a modal box.
     std::function<void(const QString& text, const QString& caption)> ShowWarning;
+    // Shows an error box (text, caption) the same way.
+    std::function<void(const QString& text, const QString& caption)> ShowError;
 
     void NextImage();
     void PrevImage();
@@ -85,6 +88,8 @@ public:
     // Runs bindable function n as a menu choice would.
     void RunFunction(int func);
     void RunGesture(TGesture gesture);
+    // A key that no binding and no control took, by its conventional meaning.
+    void RunConventionalKey(TConventionalCommand command);
     // Scrolls the view (dragging and the drag commands).
     void ScrollView(int dx, int dy);
     // The image area's cursor; a cursor hidden in full screen stays hidden.
@@ -130,6 +135,7 @@ public:
     TWindowPlacement GetWindowPlacement() const override;
     void SetWindowPlacement(const TWindowPlacement& placement) override;
     QRect CurrentBounds() const override;
+    QList<QRect> ScreenAreas() const override;
     QSize minimumSizeHint() const override;
 
     static constexpr int DefaultClientWidth = 542;

@@ -10,6 +10,7 @@
 #include "app/TMainInput.h"
 #include "display/uZorvinView.h"
 #include "settings/Bindings.h"
+#include "settings/ConventionalKeys.h"
 #include "settings/uOption.h"
 
 void TfrmMain::ApplyKeyBindings()
@@ -30,6 +31,39 @@ void TfrmMain::RunFunction(int func)
 void TfrmMain::RunGesture(TGesture gesture)
 {
     RunFunction(FindGestureFunction(FOption->ZvFuncs, gesture));
+}
+
+void TfrmMain::RunConventionalKey(TConventionalCommand command)
+{
+    using C = TConventionalCommand;
+    switch (command) {
+    case C::PrevImage:
+        RunFunction(FunctionNumber("PrevImage"));
+        break;
+    case C::NextImage:
+        RunFunction(FunctionNumber("NextImage"));
+        break;
+    case C::ZoomIn:
+        RunFunction(FunctionNumber("ZoomIn"));
+        break;
+    case C::ZoomOut:
+        RunFunction(FunctionNumber("ZoomOut"));
+        break;
+    case C::FirstImage:
+    case C::LastImage:
+        if (FView && FView->HasImage()) {
+            const int index = command == C::FirstImage ? 0 : FView->ImageCount() - 1;
+            if (index != FView->ImageIndex())
+                FView->GoToIndex(index);
+        }
+        break;
+    case C::LeaveFullScreen:
+        if (FFullScreen)
+            RunFunction(FunctionNumber("FullScreen"));
+        break;
+    case C::None:
+        break;
+    }
 }
 
 void TfrmMain::ScrollView(int dx, int dy)

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/CaptionFormat.h"
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
+#include "app/TMainInput.h"
+#include "platform/TProfileFile.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -26,11 +29,16 @@ constexpr int RevealRows = 3;     // the top rows that reveal the dock
 void TfrmMain::actFullScreenExecute(QAction*)
 {
     if (!FFullScreen) {
+        // The way back out is the placement written now: a settings file
+        // that refuses it keeps the window as it is, and says why.
         try {
             FOption->SaveWindowPlacement(*this);
-        } catch (const std::exception&) {
-            // A settings file that cannot be written leaves the way back to
-            // the placement read at start.
+        } catch (const EProfileWriteError& error) {
+            ShowError(error.Message(), QLatin1String(CaptionFormat::Product));
+            return;
+        } catch (const std::exception& error) {
+            ShowError(QString::fromLocal8Bit(error.what()), QLatin1String(CaptionFormat::Product));
+            return;
         }
         FFullScreen = true;
         FClient->SetOverlay(true);
@@ -64,7 +72,8 @@ void TfrmMain::MouseCheckerTimer()
     const QWidget* under = QApplication::widgetAt(global);
     if (under != FArea && under != FClient && under != this)
         return;
-    if (!FFullScreen)
+    // A drag that passes the top edge moves the image, not the dock.
+    if (!FFullScreen || FInput->Tracker().Dragging())
         return;
     const QPoint at = FClient->mapFromGlobal(global);
     if (FDock->isHidden() && at.y() <= RevealRows && at.x() >= 0 && at.x() < FClient->width())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <gif_lib.h>
 
@@ -41,8 +42,6 @@ struct TGifCloser {
     }
 };
 using TGifFile = std::unique_ptr<GifFileType, TGifCloser>;
-
-enum class TWalkMode { Still, Animation };
 
 // Draws frames on the canvas one after the other and applies each frame's
 // disposal once it has been shown (GIF89a, section 23).
@@ -209,104 +208,159 @@ bool ReadExtension(GifFileType* gif, GraphicsControlBlock& gcb, int& loopCount)
     }
 }
 
+// The canvas of a file: its logical screen, or the first frame's extent when
+// the screen is empty. Call after the first image descriptor was read.
+std::pair<int64_t, int64_t> CanvasExtent(const GifFileType* gif)
+{
+    int64_t width = gif->SWidth, height = gif->SHeight;
+    if (width <= 0 || height <= 0) {
+        width = int64_t(gif->Image.Left) + gif->Image.Width;
+        height = int64_t(gif->Image.Top) + gif->Image.Height;
+    }
+    return {width, height};
+}
+
+bool CanvasFits(int64_t width, int64_t height, const TGifLimits& limits)
+{
+    return width * height <= limits.MaxCanvasPixels && PictureLimits::Fits(width, height);
+}
+
+enum class TStep { Image, End, Damaged };
+
+// Walks the records of one GIF held in memory, frame by frame: Next stops
+// after each image descriptor, and the caller decodes or skips its pixels.
+// Not to be moved once open: giflib keeps the input's address.
+class TRecordWalker {
+public:
+    TRecordWalker() = default;
+    TRecordWalker(const TRecordWalker&) = delete;
+    TRecordWalker& operator=(const TRecordWalker&) = delete;
+
+    bool Open(const uint8_t* data, size_t size)
+    {
+        Gif.reset();
+        Gcb = NoControl();
+        LoopCount = -1;
+        if (!data || size == 0)
+            return false;
+        Input = TMemoryInput{data, size, 0};
+        int error = 0;
+        Gif.reset(DGifOpen(&Input, ReadMemory, &error));
+        return Gif != nullptr;
+    }
+
+    // Reads up to and including the next image descriptor; the frame's
+    // graphic control block is then in Gcb.
+    TStep Next()
+    {
+        for (;;) {
+            GifRecordType type = UNDEFINED_RECORD_TYPE;
+            if (DGifGetRecordType(Gif.get(), &type) == GIF_ERROR)
+                return TStep::Damaged;
+            if (type == TERMINATE_RECORD_TYPE)
+                return TStep::End;
+            if (type == EXTENSION_RECORD_TYPE) {
+                if (!ReadExtension(Gif.get(), Gcb, LoopCount))
+                    return TStep::Damaged;
+                continue;
+            }
+            if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(Gif.get()) == GIF_ERROR)
+                return TStep::Damaged;
+            return TStep::Image;
+        }
+    }
+
+    GifFileType* File() const { return Gif.get(); }
+
+    GraphicsControlBlock Gcb = NoControl();
+    int LoopCount = -1;
+
+private:
+    TMemoryInput Input{nullptr, 0, 0};
+    TGifFile Gif;
+};
+
 struct TWalk {
     TGifStatus Status = TGifStatus::Unreadable;
     int FramesSeen = 0;
     QImage Still;
-    std::unique_ptr<TGifAnimation> Animation;
 };
 
-TWalk Walk(const uint8_t* data, size_t size, TWalkMode mode, const TGifLimits& limits)
+// The first frame on its canvas, and whether a second one follows.
+TWalk WalkStill(const uint8_t* data, size_t size, const TGifLimits& limits)
 {
     TWalk walk;
-    if (!data || size == 0)
+    TRecordWalker walker;
+    if (!walker.Open(data, size))
         return walk;
-    TMemoryInput input{data, size, 0};
-    int error = 0;
-    TGifFile gif(DGifOpen(&input, ReadMemory, &error));
-    if (!gif)
-        return walk;
-
-    auto animation = std::make_unique<TGifAnimation>();
     TCompositor compositor;
     std::vector<GifPixelType> line;
-    GraphicsControlBlock gcb = NoControl();
-    int loopCount = -1;
-    // A damaged record after at least one complete frame ends the file there.
-    auto finish = [&](TGifStatus status) {
-        walk.Status = status;
-        if (status == TGifStatus::Unreadable && walk.FramesSeen > 0)
-            walk.Status = TGifStatus::Ok;
-        if (walk.Status != TGifStatus::Ok)
-            return std::move(walk);
-        if (mode == TWalkMode::Still) {
-            walk.Still = compositor.Canvas;
-        } else if (animation->FrameCount() > 0) {
-            animation->LoopCount = loopCount;
-            walk.Animation = std::move(animation);
-        }
-        return std::move(walk);
-    };
-
     for (;;) {
-        GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
-            return finish(TGifStatus::Unreadable);
-        if (type == TERMINATE_RECORD_TYPE)
-            return finish(TGifStatus::Ok);
-        if (type == EXTENSION_RECORD_TYPE) {
-            if (!ReadExtension(gif.get(), gcb, loopCount))
-                return finish(TGifStatus::Unreadable);
-            continue;
+        const TStep step = walker.Next();
+        if (step != TStep::Image) {
+            // A damaged record after the complete first frame ends the file there.
+            walk.Status = step == TStep::End || walk.FramesSeen > 0 ? TGifStatus::Ok : TGifStatus::Unreadable;
+            if (walk.Status == TGifStatus::Ok)
+                walk.Still = compositor.Canvas;
+            return walk;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE)
-            return finish(TGifStatus::Unreadable);
-
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-            return finish(TGifStatus::Unreadable);
-        if (mode == TWalkMode::Still && walk.FramesSeen == 1) {
+        if (walk.FramesSeen == 1) {
             walk.FramesSeen = 2;
             walk.Status = TGifStatus::Ok;
             return walk;  // animated: the picture is not needed
         }
-
-        if (compositor.Canvas.isNull()) {
-            // A file whose logical screen is empty takes the first frame's extent.
-            int64_t width = gif->SWidth, height = gif->SHeight;
-            if (width <= 0 || height <= 0) {
-                width = int64_t(gif->Image.Left) + gif->Image.Width;
-                height = int64_t(gif->Image.Top) + gif->Image.Height;
-            }
-            if (width * height > limits.MaxCanvasPixels
-                || !compositor.Allocate(int(std::min<int64_t>(width, INT32_MAX)),
-                                     int(std::min<int64_t>(height, INT32_MAX))))
-                return finish(TGifStatus::TooLarge);
-            animation->CanvasSize = compositor.Canvas.size();
+        const auto [width, height] = CanvasExtent(walker.File());
+        if (!CanvasFits(width, height, limits) || !compositor.Allocate(int(width), int(height))) {
+            walk.Status = TGifStatus::TooLarge;
+            return walk;
         }
-        const int64_t canvasBytes = compositor.Canvas.sizeInBytes();
-        if (mode == TWalkMode::Animation
-            && (int64_t(animation->FrameCount()) + 1) * canvasBytes > limits.MaxAnimationBytes)
-            return finish(TGifStatus::TooLarge);
-
-        const int disposal = gcb.DisposalMode;
-        compositor.BeginFrame(disposal);
-        if (!DecodeFrame(gif.get(), compositor, gcb, line))
-            return finish(TGifStatus::Unreadable);
-        ++walk.FramesSeen;
-        if (mode == TWalkMode::Animation) {
-            animation->Frames.push_back(compositor.Canvas);
-            animation->Delays.push_back(DelayMs(gcb.DelayTime));
-            compositor.EndFrame(disposal, gif->Image);
-        }
-        gcb = NoControl();
+        compositor.BeginFrame(walker.Gcb.DisposalMode);
+        if (!DecodeFrame(walker.File(), compositor, walker.Gcb, line))
+            return walk;
+        walk.FramesSeen = 1;
+        walker.Gcb = NoControl();
     }
+}
+
+// What a walk that skips every frame's pixels learns: the canvas, the
+// delays of the complete frames and the loop count.
+struct TScan {
+    TGifStatus Status = TGifStatus::Unreadable;
+    QSize Canvas;
+    std::vector<int> Delays;
+    int LoopCount = -1;
+};
+
+TScan Scan(const QByteArray& bytes, const TGifLimits& limits)
+{
+    TScan scan;
+    TRecordWalker walker;
+    if (!walker.Open(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())))
+        return scan;
+    while (walker.Next() == TStep::Image) {
+        if (scan.Delays.empty()) {
+            const auto [width, height] = CanvasExtent(walker.File());
+            if (!CanvasFits(width, height, limits)) {
+                scan.Status = TGifStatus::TooLarge;
+                return scan;
+            }
+            scan.Canvas = QSize(int(width), int(height));
+        }
+        if (!SkipFrameData(walker.File()))
+            break;
+        scan.Delays.push_back(DelayMs(walker.Gcb.DelayTime));
+        walker.Gcb = NoControl();
+    }
+    scan.LoopCount = walker.LoopCount;
+    scan.Status = scan.Delays.empty() ? TGifStatus::Unreadable : TGifStatus::Ok;
+    return scan;
 }
 
 } // namespace
 
 TGifStill DecodeStill(const uint8_t* data, size_t size, const TGifLimits& limits)
 {
-    TWalk walk = Walk(data, size, TWalkMode::Still, limits);
+    TWalk walk = WalkStill(data, size, limits);
     TGifStill still;
     still.Status = walk.Status;
     still.FrameCount = walk.FramesSeen;
@@ -330,10 +384,122 @@ TGifStill DecodeStill(const uint8_t* data, size_t size, const TGifLimits& limits
     return still;
 }
 
-std::unique_ptr<TGifAnimation> DecodeAnimation(const uint8_t* data, size_t size,
-                                               const TGifLimits& limits)
+// Composes the frames of one file in order, keeping the file's bytes.
+class TFrameStream {
+public:
+    TFrameStream(QByteArray bytes, const TGifLimits& limits)
+        : Bytes(std::move(bytes)), Limits(limits)
+    {
+    }
+
+    // Back to before the first frame.
+    void Restart()
+    {
+        Compositor = TCompositor();
+        Index = -1;
+        Ended = !Walker.Open(reinterpret_cast<const uint8_t*>(Bytes.constData()), size_t(Bytes.size()));
+        Started = true;
+    }
+
+    // Composes the next frame on the canvas; false at the end of the file,
+    // at damaged data and for a canvas over the limits.
+    bool Compose()
+    {
+        if (Ended)
+            return false;
+        if (Index >= 0)
+            Compositor.EndFrame(Disposal, Desc);
+        Ended = true;
+        if (Walker.Next() != TStep::Image)
+            return false;
+        GifFileType* gif = Walker.File();
+        if (Compositor.Canvas.isNull()) {
+            const auto [width, height] = CanvasExtent(gif);
+            if (!CanvasFits(width, height, Limits) || !Compositor.Allocate(int(width), int(height)))
+                return false;
+        }
+        Disposal = Walker.Gcb.DisposalMode;
+        Compositor.BeginFrame(Disposal);
+        if (!DecodeFrame(gif, Compositor, Walker.Gcb, Line))
+            return false;
+        Desc = gif->Image;
+        FrameDelay = DelayMs(Walker.Gcb.DelayTime);
+        Walker.Gcb = NoControl();
+        ++Index;
+        Ended = false;
+        return true;
+    }
+
+    const QImage& Canvas() const { return Compositor.Canvas; }
+    int Delay() const { return FrameDelay; }
+
+    QImage Frame(int i)
+    {
+        if (!Started || i < Index)
+            Restart();
+        while (Index < i && Compose())
+            Last = Compositor.Canvas;  // shared: the next frame's drawing copies the canvas
+        return Last;
+    }
+
+private:
+    QByteArray Bytes;
+    TGifLimits Limits;
+    TRecordWalker Walker;
+    TCompositor Compositor;
+    std::vector<GifPixelType> Line;
+    QImage Last;  // the last complete frame, as handed out
+    GifImageDesc Desc{};
+    int Disposal = DISPOSAL_UNSPECIFIED;
+    int FrameDelay = 0;
+    int Index = -1;  // of the frame on the canvas
+    bool Ended = true;
+    bool Started = false;
+};
+
+std::unique_ptr<TGifAnimation> DecodeAnimation(const QByteArray& bytes, const TGifLimits& limits)
 {
-    return Walk(data, size, TWalkMode::Animation, limits).Animation;
+    const TScan scan = Scan(bytes, limits);
+    if (scan.Status != TGifStatus::Ok)
+        return nullptr;
+    auto animation = std::make_unique<TGifAnimation>();
+    animation->CanvasSize = scan.Canvas;
+    animation->LoopCount = scan.LoopCount;
+    auto stream = std::make_unique<TFrameStream>(bytes, limits);
+    const int64_t canvasBytes = int64_t(scan.Canvas.width()) * scan.Canvas.height() * 4;
+    const int64_t frameCount = int64_t(scan.Delays.size());
+
+    if (frameCount * canvasBytes > limits.FrameBudgetBytes && StreamCanvases * canvasBytes <= limits.FrameBudgetBytes) {
+        animation->Delays = scan.Delays;
+        animation->Stream = std::move(stream);
+        // A file whose first frame cannot be drawn is no animation.
+        return animation->Frame(0).isNull() ? nullptr : std::move(animation);
+    }
+    // Held: every frame within the budget, else the first one alone.
+    const int64_t held = frameCount * canvasBytes <= limits.FrameBudgetBytes ? frameCount : 1;
+    stream->Restart();
+    while (int64_t(animation->Frames.size()) < held && stream->Compose()) {
+        animation->Frames.push_back(stream->Canvas());
+        animation->Delays.push_back(stream->Delay());
+    }
+    return animation->Frames.empty() ? nullptr : std::move(animation);
+}
+
+std::unique_ptr<TGifAnimation> DecodeAnimation(const uint8_t* data, size_t size, const TGifLimits& limits)
+{
+    if (!data)
+        return nullptr;
+    return DecodeAnimation(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), limits);
 }
 
 } // namespace GifDecoder
+
+TGifAnimation::TGifAnimation() = default;
+TGifAnimation::~TGifAnimation() = default;
+
+QImage TGifAnimation::Frame(int i) const
+{
+    if (Stream)
+        return Stream->Frame(i);
+    return Frames[size_t(i)];
+}

@@ -3,6 +3,7 @@
 // GIF bytes to pictures, through giflib's record API and a compositor of our
 // own. Pure functions of the bytes: no settings, no state.
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -13,24 +14,43 @@
 
 #include "decode/PictureLimits.h"
 
+namespace GifDecoder {
+class TFrameStream;
+}
+
 // An animated GIF ready to play: every frame is the whole canvas as it looks
 // while that frame is shown (disposal of the frames before it applied), so a
 // player only draws Frame(i) for Delay(i) milliseconds.
+//
+// The frames are held in memory when they fit the frame budget together;
+// otherwise the animation keeps the file's bytes and composes its frames as
+// they are asked for (Streamed), holding no more than the canvas, the frame
+// handed out and the picture a "restore to previous" frame returns to.
 class TGifAnimation {
 public:
+    TGifAnimation();
+    ~TGifAnimation();
+
     QSize CanvasSize;
-    std::vector<QImage> Frames;  // Format_ARGB32_Premultiplied, CanvasSize each
-    std::vector<int> Delays;     // milliseconds, one per frame
+    std::vector<QImage> Frames;  // held frames, Format_ARGB32_Premultiplied, CanvasSize each; empty when streamed
+    std::vector<int> Delays;     // milliseconds, one per frame, always all of them
     // The NETSCAPE2.0 (or ANIMEXTS1.0) loop count: -1 when the file has none,
     // 0 for ever, n > 0 to repeat the animation n more times.
     int LoopCount = -1;
 
-    int FrameCount() const { return int(Frames.size()); }
-    const QImage& Frame(int i) const { return Frames[size_t(i)]; }
+    int FrameCount() const { return int(Delays.size()); }
+    // Frame i. A streamed animation composes onward from the frame it gave
+    // last and starts over from the first for an earlier one, so playing in
+    // order costs one frame's decoding per frame. Frames after damaged data
+    // in a streamed file show the last frame that was complete.
+    QImage Frame(int i) const;
     int Delay(int i) const { return Delays[size_t(i)]; }
+    bool Streamed() const { return Stream != nullptr; }
     // How many times the whole animation plays; 0 means for ever. As in the
     // browsers, a loop count n plays n + 1 times and no count plays once.
     int PlayCount() const { return LoopCount < 0 ? 1 : LoopCount == 0 ? 0 : LoopCount + 1; }
+
+    std::unique_ptr<GifDecoder::TFrameStream> Stream;  // set by the decoder for a streamed animation
 };
 
 namespace GifDecoder {
@@ -38,22 +58,24 @@ namespace GifDecoder {
 enum class TGifStatus {
     Ok,
     Unreadable,  // not a GIF, or damaged before the first frame was complete
-    TooLarge,    // the canvas, or all frames together, exceed the limits
+    TooLarge,    // the canvas exceeds the limits
 };
 
-// The composited frames of one animation may take at most this many bytes
-// (frame count x canvas width x canvas height x 4). A crafted file of a few
-// kilobytes can declare thousands of frames on a big canvas; beyond the bound
-// the animation is refused rather than truncated, since a shortened loop would
-// look like a different animation. 1 GiB holds 1000 frames of 500 x 500 or
-// 129 frames of 1920 x 1080.
-constexpr int64_t MaxAnimationBytes = int64_t(1) << 30;
+// The decoded frames of one animation may take at most this many bytes
+// (frame count x canvas width x canvas height x 4): 256 MiB hold 1300 frames
+// of 224 x 224 or 32 of 1920 x 1080. A file of a few kilobytes can declare
+// thousands of frames on a big canvas; beyond the budget the animation is
+// streamed, and when not even the few canvases of streaming fit, only its
+// first frame is shown.
+constexpr int64_t FrameBudgetBytes = int64_t(256) << 20;
+// The canvases a streamed animation holds at once (see TGifAnimation).
+constexpr int StreamCanvases = 3;
 
 struct TGifLimits {
     // The canvas (the file's logical screen) is refused beyond this many
     // pixels, besides PictureLimits' own refusal.
     int64_t MaxCanvasPixels = PictureLimits::MaxSide * PictureLimits::MaxSide;
-    int64_t MaxAnimationBytes = GifDecoder::MaxAnimationBytes;
+    int64_t FrameBudgetBytes = GifDecoder::FrameBudgetBytes;
 };
 
 // A delay of 0 or 1 hundredth of a second plays as 100 ms, as browsers do:
@@ -74,9 +96,11 @@ struct TGifStill {
 // For the slot: decodes the first frame and stops at a second one.
 TGifStill DecodeStill(const uint8_t* data, size_t size, const TGifLimits& limits = {});
 
-// Every frame, composited. A frame whose data is damaged ends the animation
-// after the complete frames before it; with no complete frame, or over the
-// limits, the result is null.
+// Every frame, composited, held or streamed by the frame budget. A frame
+// whose data is damaged ends the animation after the complete frames before
+// it; with no complete frame, or a canvas over the limits, the result is
+// null. A streamed animation keeps (shares) the bytes.
+std::unique_ptr<TGifAnimation> DecodeAnimation(const QByteArray& bytes, const TGifLimits& limits = {});
 std::unique_ptr<TGifAnimation> DecodeAnimation(const uint8_t* data, size_t size,
                                                const TGifLimits& limits = {});
 

@@ -4,15 +4,23 @@
 #include "display/uImageUtils.h"
 
 TGifPlayer::TGifPlayer(const TGifAnimation& animation, QSize size, TDrawFrame draw)
-    : Animation(animation), Size(size), Draw(std::move(draw)),
-      ScaledFrames(size_t(animation.FrameCount()))
+    : Animation(animation), Size(size), Draw(std::move(draw))
 {
+    const int64_t scaledBytes = int64_t(size.width()) * size.height() * 4;
+    if (!animation.Streamed() && animation.FrameCount() * scaledBytes <= GifDecoder::FrameBudgetBytes)
+        ScaledFrames.resize(size_t(animation.FrameCount()));
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&Timer, &QTimer::timeout, this, [this] {
-        Current = (Current + 1) % Animation.FrameCount();
-        Show();
-    });
+    QObject::connect(&Timer, &QTimer::timeout, this, &TGifPlayer::Advance);
+}
+
+void TGifPlayer::Advance()
+{
+    Timer.stop();
+    if (Animation.FrameCount() == 0)
+        return;
+    Current = (Current + 1) % Animation.FrameCount();
+    Show();
 }
 
 int TGifPlayer::PlayedDelay(int delayMs)
@@ -38,15 +46,28 @@ const QImage& TGifPlayer::CurrentFrameImage()
     return Scaled(Current);
 }
 
-// Frames are scaled to the target once, when first shown.
+QImage TGifPlayer::Scale(int frame) const
+{
+    const QImage original = Animation.Frame(frame);
+    return original.size() == Size || original.isNull() ? original
+                                                        : StretchBitmap(original, Size.width(), Size.height(), 4);
+}
+
+// Kept frames are scaled once, when first shown.
 const QImage& TGifPlayer::Scaled(int frame)
 {
-    QImage& scaled = ScaledFrames[size_t(frame)];
-    if (scaled.isNull()) {
-        const QImage& original = Animation.Frame(frame);
-        scaled = original.size() == Size ? original : StretchBitmap(original, Size.width(), Size.height(), 4);
+    if (!ScaledFrames.empty()) {
+        QImage& scaled = ScaledFrames[size_t(frame)];
+        if (scaled.isNull())
+            scaled = Scale(frame);
+        return scaled;
     }
-    return scaled;
+    if (frame != ShownIndex) {
+        Shown = QImage();  // the old frame goes before the new one is made
+        Shown = Scale(frame);
+        ShownIndex = frame;
+    }
+    return Shown;
 }
 
 void TGifPlayer::Show()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <cstdint>
 
@@ -27,4 +28,8 @@ public:
     // The window's current left, top, width and height: the defaults of a
     // placement that was never saved.
     virtual QRect CurrentBounds() const = 0;
+    // The available areas of the screens that exist, in desktop
+    // coordinates, the primary first: a placement is fitted to them before
+    // it is applied or saved.
+    virtual QList<QRect> ScreenAreas() const = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/TProfileFile.h"
 #include "settings/DelimitedText.h"
+#include "settings/WindowFit.h"
 #include "settings/uUtils.h"
 
 namespace {
@@ -308,12 +309,14 @@ void TOption::LoadWindowPlacement(IWindowPlacement& window) const
             Saturated(int64_t(current.top()) + current.height()));
     }
     placement.Maximized = state == 1;
+    rect = FitWindowRect(rect, window.ScreenAreas());
     window.SetWindowPlacement(placement);
 }
 
 void TOption::SaveWindowPlacement(const IWindowPlacement& window) const
 {
-    const TWindowPlacement placement = window.GetWindowPlacement();
+    TWindowPlacement placement = window.GetWindowPlacement();
+    placement.NormalRect = FitWindowRect(placement.NormalRect, window.ScreenAreas());
     TProfileFile ini(FileName);
     ini.WriteInteger(SecWindow, QStringLiteral("State"), placement.Maximized ? 1 : 0);
     ini.WriteInteger(SecWindow, QStringLiteral("Left"), placement.NormalRect.Left);

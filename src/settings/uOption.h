@@ -54,6 +54,9 @@ public:
     void Load();
     // Throws EProfileWriteError when the system refuses the write.
     void Save();
+    // Both placement operations fit the rectangle to the window's screens
+    // (FitWindowRect): a stored placement that no screen can show is never
+    // applied, and only one that fits is written.
     void LoadWindowPlacement(IWindowPlacement& window) const;
     // Throws EProfileWriteError when the system refuses the write.
     void SaveWindowPlacement(const IWindowPlacement& window) const;

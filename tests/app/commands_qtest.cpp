@@ -340,6 +340,28 @@ private slots:
         QVERIFY(!window.CursorHidden());
     }
 
+    // A settings file that refuses the placement: the error box of the
+    // refused write, and the window stays as it was.
+    void fullScreenStaysWindowedWhenThePlacementCannotBeWritten()
+    {
+        TfrmMain window(Ini);
+        ShowFolder(window);
+        QStringList shown;
+        window.ShowError = [&shown](const QString& text, const QString& caption) { shown << caption << text; };
+        window.setGeometry(50, 60, 600, 400);
+        const QRect before = window.geometry();
+        QFile::remove(Ini);
+        QVERIFY(QDir().mkdir(Ini));
+
+        Act(window, "actFullScreen")->trigger();
+        QCOMPARE(shown, (QStringList { "Zorvin Lite", Ini + QStringLiteral(" に書き込めません") }));
+        QVERIFY(!window.InFullScreen());
+        QVERIFY(!window.isFullScreen());
+        QCOMPARE(window.geometry(), before);
+        QVERIFY(window.MenuDock()->isVisible());
+        QVERIFY(Act(window, "actFullScreen")->isEnabled());
+    }
+
     // Closing in full screen keeps the placement saved on entry and leaves
     // MenuVisible alone.
     void closingInFullScreenKeepsTheEntryPlacement()

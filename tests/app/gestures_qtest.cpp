@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QCursor>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -135,6 +136,30 @@ private slots:
         Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(100, 100));
         QCOMPARE(View()->Scroll(), QPoint(90, 15));
         QCOMPARE(Ran, QStringList {});  // released elsewhere: no click
+    }
+
+    // In full screen a drag that reaches the top edge moves the image; the
+    // dock stays hidden until the drag is over.
+    void dragAtTheTopEdgeLeavesTheDockHidden()
+    {
+        ShowFolder();
+        Act("actShowActualSize")->trigger();
+        Act("actFullScreen")->trigger();
+        QVERIFY(Window->InFullScreen());
+        QTRY_COMPARE(Window->geometry(), Window->screen()->geometry());
+        QVERIFY(!Window->MenuDock()->isVisible());
+        const QPoint origin = Window->mapToGlobal(QPoint(0, 0));
+
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(200, 150));
+        QVERIFY(Input().Tracker().Dragging());
+        Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(200, 1));
+        QCursor::setPos(origin + QPoint(200, 1));
+        Window->MouseCheckerTimer();
+        QVERIFY(!Window->MenuDock()->isVisible());
+
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(200, 1));
+        Window->MouseCheckerTimer();
+        QVERIFY(Window->MenuDock()->isVisible());
     }
 
     // The drag commands go the same way, by DragPixel and DragPixel2, and
@@ -293,13 +318,20 @@ private slots:
         QCOMPARE(Ran, QStringList {});
         QCoreApplication::processEvents();
         QCOMPARE(View()->CurrentName(), QStringLiteral("a.bmp"));
-        // Keys still go to the window's commands first, and the bar does
-        // not move with the others.
-        for (Qt::Key key : {Qt::Key_Right, Qt::Key_PageUp, Qt::Key_End})
-            QTest::keyClick(bar, key);
-        QCOMPARE(bar->value(), 0);
-        QTest::keyClick(bar, Qt::Key_Down);
-        QCOMPARE(Ran, QStringList { "actNextImage" });
+        // Keys still go to the window's commands first; the bar takes none
+        // of them itself (Page Up would move it ten places) and shows where
+        // the list went: End to the last, Page Up one back, Right one on.
+        const struct {
+            Qt::Key key;
+            int place;
+        } steps[] = {{Qt::Key_End, 2}, {Qt::Key_PageUp, 1}, {Qt::Key_Right, 2}};
+        for (const auto& step : steps) {
+            QTest::keyClick(bar, step.key);
+            QTRY_COMPARE(View()->ImageIndex(), step.place);
+            QTRY_COMPARE(bar->value(), step.place);
+        }
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(Ran, (QStringList { "actPrevImage", "actNextImage", "actPrevImage" }));
     }
 
 private:

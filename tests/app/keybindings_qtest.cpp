@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QSlider>
+#include <QToolBar>
 #include <QTemporaryDir>
 
 #include "WindowTestBase.h"
 #include "app/uMain.h"
 #include "display/uZorvinView.h"
+#include "platform/TProfileFile.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -205,18 +207,127 @@ private slots:
         QVERIFY(override.isAccepted());
     }
 
+    // Keys no binding and no control takes mean what they mean elsewhere,
+    // from the middle image of three; Shift, Ctrl and Alt make them other keys.
+    void conventionalKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<QStringList>("ran");
+        QTest::addColumn<QString>("shown");
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
+        const QString first = QStringLiteral("a.bmp  [1/3]");
+        const QString middle = QStringLiteral("b.bmp  [2/3]");
+        const QString last = QStringLiteral("c.bmp  [3/3]");
+        const QStringList prev { "actPrevImage" };
+        const QStringList next { "actNextImage" };
+        QTest::newRow("Left") << int(Qt::Key_Left) << none << prev << first;
+        QTest::newRow("keypad Left") << int(Qt::Key_Left) << pad << prev << first;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << prev << first;
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << next << last;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << next << last;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << next << last;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << QStringList {} << first;
+        QTest::newRow("End") << int(Qt::Key_End) << none << QStringList {} << last;
+        QTest::newRow("+ typed with Shift") << int(Qt::Key_Plus) << Mods(Qt::ShiftModifier)
+                                            << QStringList { "actZoomIn" } << middle;
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << pad << QStringList { "actZoomOut" } << middle;
+        QTest::newRow("Esc windowed") << int(Qt::Key_Escape) << none << QStringList {} << middle;
+        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << Mods(Qt::ShiftModifier) << QStringList {} << middle;
+        QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << Mods(Qt::ControlModifier) << QStringList {} << middle;
+        QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << Mods(Qt::ControlModifier) << QStringList {} << middle;
+    }
+
+    void conventionalKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(QStringList, ran);
+        QFETCH(QString, shown);
+        ShowFolder(QStringLiteral("b.bmp  [2/3]"));
+        QTest::keyClick(Window.get(), Qt::Key(key), mods);
+        QCOMPARE(Ran, ran);
+        QTRY_VERIFY2(Window->windowTitle().contains(shown), qPrintable(Window->windowTitle()));
+        QVERIFY(Window->isVisible());
+        QVERIFY(!Window->InFullScreen());
+    }
+
+    // The position bar keeps ignoring the keyboard, but a key pressed while
+    // it has the focus still has its conventional meaning.
+    void conventionalKeysWhileThePositionBarHasTheFocus()
+    {
+        ShowFolder(QStringLiteral("b.bmp  [2/3]"));
+        Window->activateWindow();
+        QTRY_VERIFY(Window->isActiveWindow());
+        QSlider* bar = Window->PosBar();
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_End);
+        QTRY_VERIFY(Window->windowTitle().contains(QStringLiteral("c.bmp  [3/3]")));
+        QCOMPARE(bar->value(), 2);
+    }
+
+    // Esc leaves full screen and does nothing else, there or windowed.
+    void escLeavesFullScreenOnly()
+    {
+        ShowFolder();
+        QTest::keyClick(Window.get(), Qt::Key_Return);
+        QVERIFY(Window->InFullScreen());
+        QTest::keyClick(Window.get(), Qt::Key_Escape);
+        QVERIFY(!Window->InFullScreen());
+        QTest::keyClick(Window.get(), Qt::Key_Escape);
+        QVERIFY(!Window->InFullScreen());
+        QVERIFY(Window->isVisible());
+        QCOMPARE(Ran, (QStringList { "actFullScreen", "actFullScreen" }));
+    }
+
+    // A user's binding of a conventional key wins, and the conventional
+    // keys never reach the settings file.
+    void userBindingOfLeftWins()
+    {
+        ShowFolder(QStringLiteral("b.bmp  [2/3]"));
+        BindKeys("ZoomIn", QStringLiteral("Left"));
+        QTest::keyClick(Window.get(), Qt::Key_Left);
+        QTest::keyClick(Window.get(), Qt::Key_Right);
+        QCOMPARE(Ran, (QStringList { "actZoomIn", "actNextImage" }));
+        QTRY_VERIFY(Window->windowTitle().contains(QStringLiteral("c.bmp  [3/3]")));
+        BindKeys("ZoomIn", QString());
+        Window->close();
+        Window.reset();
+        const TProfileFile saved(Ini);
+        const TOption defaults(Ini, QSize(800, 600));
+        for (const TZvFunc& func : defaults.ZvFuncs)
+            QCOMPARE(saved.ReadString(QStringLiteral("KeySettings"), func.Name, QStringLiteral("?")), func.Key);
+    }
+
+    // A control that takes the key keeps it: Space on a focused toolbar
+    // button presses the button instead of stepping on.
+    void aControlThatTakesTheKeyKeepsIt()
+    {
+        ShowFolder(QStringLiteral("b.bmp  [2/3]"));
+        Window->activateWindow();
+        QTRY_VERIFY(Window->isActiveWindow());
+        QWidget* button = Window->ToolBar()->widgetForAction(Act("actZoomIn"));
+        QVERIFY(button);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(Ran, QStringList { "actZoomIn" });
+    }
+
 private:
     static Qt::KeyboardModifiers Mods(Qt::KeyboardModifier m) { return m; }
 
-    void ShowFolder()
+    // Opens the folder on the picture whose name and place are given.
+    void ShowFolder(const QString& at = QStringLiteral("a.bmp  [1/3]"))
     {
         Window = std::make_unique<TfrmMain>(Ini);
         for (QAction* action : Window->Actions().Functions())
             connect(action, &QAction::triggered, this, [this, action] { Ran << action->objectName(); });
-        Window->SetStartPath(Folder);
+        Window->SetStartPath(Folder + at.section(QLatin1Char(' '), 0, 0));
         Window->show();
         QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
-        QTRY_VERIFY(Window->windowTitle().startsWith(Folder + QStringLiteral("a.bmp  [1/3]")));
+        QTRY_VERIFY(Window->windowTitle().startsWith(Folder + at));
     }
 
     void BindKeys(const char* function, const QString& keys)

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <gif_lib.h>
+#include <sys/resource.h>
 
 #include <vector>
 
@@ -115,10 +116,10 @@ GifDecoder::TGifStill Still(const QByteArray& bytes)
 }
 
 std::unique_ptr<TGifAnimation> Animation(const QByteArray& bytes,
-                                         int64_t maxBytes = GifDecoder::MaxAnimationBytes)
+                                         int64_t budget = GifDecoder::FrameBudgetBytes)
 {
     GifDecoder::TGifLimits limits;
-    limits.MaxAnimationBytes = maxBytes;
+    limits.FrameBudgetBytes = budget;
     return GifDecoder::DecodeAnimation(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                        size_t(bytes.size()), limits);
 }
@@ -490,19 +491,82 @@ TEST(GifBadInput, AFrameCutShortEndsTheAnimationAfterTheCompleteOnes)
     EXPECT_EQ(animation->Delays.size(), 2u);
 }
 
-TEST(GifBadInput, AllFramesTogetherAreBounded)
+// Ten frames, each adding a pixel of its own and some disposing of it: held
+// when all fit the budget, streamed when only a few canvases fit, the first
+// frame alone below that. Every way shows the same pictures, also when the
+// stream is asked for an earlier frame and starts over.
+TEST(GifAnimation, FramesBeyondTheBudgetAreStreamedOrCutToTheFirst)
 {
     TGifRecipe recipe;
     recipe.Width = 64;
     recipe.Height = 64;
-    for (int i = 0; i < 10; ++i)
-        recipe.Frames.push_back(Fill(0, 0, 1, 1, uint8_t(i % 3)));
+    for (int i = 0; i < 10; ++i) {
+        TFrame f = Fill(i, i, 1, 1, uint8_t(i % 3));
+        f.Disposal = i % 4 == 3 ? DISPOSE_PREVIOUS : i % 4 == 2 ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
+        f.DelayCs = 10 + i;
+        recipe.Frames.push_back(f);
+    }
     const QByteArray bytes = WriteGif(recipe);
     const int64_t canvas = 64 * 64 * 4;
-    EXPECT_NE(Animation(bytes, 10 * canvas), nullptr);
-    EXPECT_EQ(Animation(bytes, 10 * canvas - 1), nullptr);
+    const auto held = Animation(bytes, 10 * canvas);
+    ASSERT_NE(held, nullptr);
+    ASSERT_FALSE(held->Streamed());
+    ASSERT_EQ(held->Frames.size(), 10u);
+
+    const auto streamed = Animation(bytes, 10 * canvas - 1);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_TRUE(streamed->Streamed());
+    EXPECT_TRUE(streamed->Frames.empty());
+    EXPECT_EQ(streamed->FrameCount(), 10);
+    EXPECT_EQ(streamed->Delays, held->Delays);
+    EXPECT_EQ(streamed->CanvasSize, QSize(64, 64));
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 9, 0})
+        EXPECT_EQ(streamed->Frame(i), held->Frame(i)) << i;
+
+    const auto first = Animation(bytes, GifDecoder::StreamCanvases * canvas - 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->Streamed());
+    EXPECT_EQ(first->FrameCount(), 1);
+    EXPECT_EQ(first->Frame(0), held->Frame(0));
+    EXPECT_EQ(first->Delay(0), held->Delay(0));
     // The still path decodes one frame only and is not bounded by the count.
     EXPECT_EQ(Still(bytes).FrameCount, 2);
+}
+
+// A small file of 5000 one-pixel frames on a 256 x 200 canvas: held whole
+// it would take a gigabyte. Streamed, it plays to its last frame and round
+// again while the process never grows by the budget.
+TEST(GifAnimation, ThousandsOfFramesStayWithinTheBudget)
+{
+    TGifRecipe recipe;
+    recipe.Width = 256;
+    recipe.Height = 200;
+    constexpr int Count = 5000;
+    for (int i = 0; i < Count; ++i) {
+        TFrame f = Fill(i % 256, i / 256, 1, 1, uint8_t(i % 3));
+        f.Disposal = DISPOSE_DO_NOT;
+        recipe.Frames.push_back(f);
+    }
+    const QByteArray bytes = WriteGif(recipe);
+    ASSERT_LT(bytes.size(), 200 * 1024);
+
+    const auto animation = Animation(bytes);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->Streamed());
+    ASSERT_EQ(animation->FrameCount(), Count);
+    QImage last;
+    for (int i = 0; i < Count; ++i)
+        last = animation->Frame(i);
+    EXPECT_EQ(Pixel(last, 0, 0), Red);
+    EXPECT_EQ(Pixel(last, (Count - 1) % 256, (Count - 1) / 256), Green);  // 4999 % 3 == 1
+    EXPECT_EQ(Pixel(last, 255, 199), Transparent);
+    const QImage again = animation->Frame(0);
+    EXPECT_EQ(Pixel(again, 0, 0), Red);
+    EXPECT_EQ(Pixel(again, 1, 0), Transparent);
+
+    rusage usage {};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(int64_t(usage.ru_maxrss) * 1024, GifDecoder::FrameBudgetBytes);  // ru_maxrss is in KiB
 }
 
 TEST(GifAnimation, LoadGifFileReadsTheWholeAnimation)

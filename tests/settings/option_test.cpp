@@ -497,8 +497,10 @@ public:
         ++Applied;
     }
     QRect CurrentBounds() const override { return Bounds; }
+    QList<QRect> ScreenAreas() const override { return Screens; }
 
     QRect Bounds{10, 20, 542, 424};
+    QList<QRect> Screens;  // none: the placement is taken as it stands
     TWindowPlacement Placement;
     int Applied = 0;
 };
@@ -566,6 +568,30 @@ TEST_F(OptionTest, SavedPlacementFollowsTheSettingsAndReadsBack)
     EXPECT_TRUE(other.Placement.Maximized);
     EXPECT_EQ(other.Placement.NormalRect.Left, -8);
     EXPECT_EQ(other.Placement.NormalRect.Bottom, 900);
+}
+
+// A placement that no screen can show is fitted before it is applied, and
+// one that the window reports off screen is fitted before it is written.
+TEST_F(OptionTest, PlacementIsFittedToTheScreensBothWays)
+{
+    TestFiles::Write(Path, "[Window]\nLeft=0\nTop=-2147483648\nRight=2147483647\nBottom=2147483647\n");
+    const TOption o(Path, Screen);
+    FakeWindow window;
+    window.Screens = {QRect(0, 0, 1920, 1080)};
+    o.LoadWindowPlacement(window);
+    const TWindowRect& r = window.Placement.NormalRect;
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_EQ(r.Top, 0);
+    EXPECT_EQ(r.Right, 1920);
+    EXPECT_EQ(r.Bottom, 1080);
+
+    window.Placement = TWindowPlacement{{5000, -9000, 5600, -8600}, false};
+    o.SaveWindowPlacement(window);
+    const TProfileFile saved(Path);
+    EXPECT_EQ(saved.ReadInteger(U("Window"), U("Left"), -1), 1320);
+    EXPECT_EQ(saved.ReadInteger(U("Window"), U("Top"), -1), 0);
+    EXPECT_EQ(saved.ReadInteger(U("Window"), U("Right"), -1), 1920);
+    EXPECT_EQ(saved.ReadInteger(U("Window"), U("Bottom"), -1), 400);
 }
 
 } // namespace
