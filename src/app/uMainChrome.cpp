@@ -61,7 +61,7 @@ void TfrmMain::BuildChrome()
     QMenu* operate = menus->addMenu(Utf8("操作(&D)"));
     FProgramsMenu = operate->addMenu(Utf8("外部プログラムで開く"));
     connect(FProgramsMenu, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
-    addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", nullptr,
+    addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", "actUndo", nullptr,
                       "actRotateRight", "actRotateLeft"});
 
     QMenu* view = menus->addMenu(Utf8("表示(V)"));

@@ -53,9 +53,6 @@ void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
 void TfrmMain::actShowOverviewExecute(QAction*) {}     // overview window
 void TfrmMain::actCloseOverviewExecute(QAction*) {}    // overview window
 void TfrmMain::actSetWallPaperExecute(QAction*) {}     // wallpaper
-void TfrmMain::actDeleteExecute(QAction*) {}           // delete with confirmation
-void TfrmMain::actCopyFileExecute(QAction*) {}         // copy to a chosen folder
-void TfrmMain::actMoveFileExecute(QAction*) {}         // move to a chosen folder
 void TfrmMain::actProgramRun(QAction*) {}              // external programs
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
