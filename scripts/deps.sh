@@ -13,6 +13,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
+  # a private session bus for the file-manager calls
+  dbus-daemon
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
 )

@@ -187,6 +187,7 @@ private:
     void ShowCursorAgain();
     QAction* Act(const char* name) const { return (*FActions)[name]; }
     void InitFileCommands();
+    void ListShrank();
     void MoveOrCopyCommand(bool copy);
     bool IsCurrentFile(const QString& path) const;
     void ShowFileMessage(const QString& text, bool now);

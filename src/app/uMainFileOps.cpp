@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QSlider>
+
+#include <algorithm>
 
 #include "app/TImageArea.h"
 #include "display/TInfoMessage.h"
@@ -79,6 +82,17 @@ void TfrmMain::FileOpFailed(const QString& what, const QString& path, const TFil
     ShowError(text, QStringLiteral("エラー"));
 }
 
+// The neighbour was shown before its predecessor left the list: the count
+// in the caption and the position bar's range follow now.
+void TfrmMain::ListShrank()
+{
+    if (FView->HasImage()) {
+        FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
+        FPosBar->setValue(FView->ImageIndex());
+    }
+    UpdateCaption();
+}
+
 void TfrmMain::actDeleteExecute(QAction*)
 {
     const QString name = FView->CurrentName();
@@ -93,9 +107,10 @@ void TfrmMain::actDeleteExecute(QAction*)
     ShowFileMessage(path + QStringLiteral(" を削除しています..."), false);
     TTrashedFile item;
     const TFileOpResult result = FView->DeleteCurrent(&item);
-    if (result.Ok)
+    if (result.Ok) {
         FUndo.PushTrashed(item);
-    else
+        ListShrank();
+    } else
         FileOpFailed(QStringLiteral(" をごみ箱へ移動できませんでした。"), path, result);
     UpdateActions();
 }
@@ -150,6 +165,7 @@ void TfrmMain::MoveOrCopyCurrentFile(const QString& source, const QString& folde
                      source, operation.Result);
     } else if (outcome == TZVFileOperation::TOutcome::Done && !copy && !operation.Result.Unchanged) {
         FUndo.PushMoved(source, operation.Result.Path);
+        ListShrank();
     }
     UpdateActions();
 }

@@ -56,14 +56,16 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("after");
-        QTest::newRow("first") << "a.bmp" << "b.bmp";
-        QTest::newRow("last") << "c.bmp" << "b.bmp";
+        QTest::addColumn<QString>("position");  // in the caption
+        QTest::newRow("first") << "a.bmp" << "b.bmp" << "[1/2]";
+        QTest::newRow("last") << "c.bmp" << "b.bmp" << "[2/2]";
     }
 
     void deleteGoesToTheTrashAndShowsTheNeighbour()
     {
         QFETCH(QString, start);
         QFETCH(QString, after);
+        QFETCH(QString, position);
         QVERIFY(Open(start));
         Run(*window, "actDelete");
         QCOMPARE(Questions, QStringList{Folder + start + " を削除しても良いですか？"});
@@ -72,6 +74,7 @@ private slots:
         QVERIFY(QFileInfo::exists(Trash + "/files/" + start));
         QVERIFY(QFileInfo::exists(Trash + "/info/" + start + ".trashinfo"));
         QCOMPARE(window->View()->ImageCount(), 2);
+        QTRY_VERIFY2(window->windowTitle().startsWith(Folder + after + "  " + position), qPrintable(window->windowTitle()));
     }
 
     void deleteAnsweredNoOrWithoutConfirmation()
