@@ -110,8 +110,8 @@ int WriteInfo(const QString& path, const QByteArray& content)
         else if (n > 0)
             done += n;
     }
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
+    // Not flushed: the file itself only changes its name, and a lost info
+    // file after a crash leaves the file in files/, never deleted.
     if (::close(fd) != 0 && !error)
         error = errno;
     if (error)

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QLabel>
@@ -302,6 +303,25 @@ private slots:
         QVERIFY(Errors.isEmpty());
     }
 
+    // The folder dialog itself: a start folder that vanished is dropped;
+    // a chosen folder comes back without its trailing "/".
+    void browseFolder()
+    {
+        QString folder = Dir->filePath("vanished");
+        AnswerDialog([](QFileDialog* dialog) { dialog->reject(); });
+        QVERIFY(!BrowseFolder(nullptr, "フォルダの選択", QString(), folder));
+        QVERIFY(folder.isEmpty());
+
+        folder = Folder;
+        AnswerDialog([&](QFileDialog* dialog) {
+            QCOMPARE(QDir(dialog->directory()).absolutePath() + "/", Folder);
+            dialog->setDirectory(Dest);
+            static_cast<QDialog*>(dialog)->accept();  // its own accept(): the choice taken
+        });
+        QVERIFY(BrowseFolder(nullptr, "フォルダの選択", QString(), folder));
+        QCOMPARE(folder, Dest);
+    }
+
     void browsedFolderPaths()
     {
         QCOMPARE(BrowsedFolderPath("/"), QStringLiteral("/"));
@@ -310,6 +330,20 @@ private slots:
     }
 
 private:
+    // Answers the next modal file dialog once it is up.
+    void AnswerDialog(std::function<void(QFileDialog*)> answer)
+    {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, answer] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                timer->deleteLater();
+                timer->stop();
+                answer(dialog);
+            }
+        });
+        timer->start(10);
+    }
+
     void MakeBmp(const QString& path)
     {
         QImage picture(QSize(32, 24), QImage::Format_RGB32);
