@@ -68,8 +68,6 @@ void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options di
 void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
 void TfrmMain::actShowOverviewExecute(QAction*) {}     // overview window
 void TfrmMain::actCloseOverviewExecute(QAction*) {}    // overview window
-void TfrmMain::actSetWallPaperExecute(QAction*) {}     // wallpaper
-void TfrmMain::actProgramRun(QAction*) {}              // external programs
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
 void TfrmMain::actShowRegProgDlgExecute(QAction*)
