@@ -17,6 +17,7 @@
 #include "app/TImageArea.h"
 #include "display/TInfoMessage.h"
 #include "display/uZorvinView.h"
+#include "platform/NativePath.h"
 #include "settings/uOption.h"
 #include "shellops/TZVFileOperation.h"
 #include "shellops/ui/BrowseFolder.h"
@@ -74,9 +75,9 @@ void TfrmMain::FileOpFailed(const QString& what, const QString& path, const TFil
     // The message painted before the operation goes with a redraw.
     if (FView)
         FView->Redraw();
-    QString text = path + what;
+    QString text = NativePath::ForDisplay(path) + what;
     if (!result.FailedPath.isEmpty())
-        text += QStringLiteral("\n\n") + result.FailedPath;
+        text += QStringLiteral("\n\n") + NativePath::ForDisplay(result.FailedPath);
     if (!result.Error.isEmpty())
         text += QStringLiteral("\n") + result.Error;
     ShowError(text, QStringLiteral("エラー"));
@@ -100,11 +101,11 @@ void TfrmMain::actDeleteExecute(QAction*)
         return;
     const QString path = FView->CurrentFolder() + name;
     if (FOption->ConfirmDelete
-        && !AskYesNo(path + QStringLiteral(" を削除しても良いですか？"), QStringLiteral("確認")))
+        && !AskYesNo(NativePath::ForDisplay(path) + QStringLiteral(" を削除しても良いですか？"), QStringLiteral("確認")))
         return;
     if (!IsCurrentFile(path))
         return;
-    ShowFileMessage(path + QStringLiteral(" を削除しています..."), false);
+    ShowFileMessage(NativePath::ForDisplay(path) + QStringLiteral(" を削除しています..."), false);
     TTrashedFile item;
     const TFileOpResult result = FView->DeleteCurrent(&item);
     if (result.Ok) {
@@ -154,7 +155,7 @@ void TfrmMain::MoveOrCopyCurrentFile(const QString& source, const QString& folde
             const TBusyCursor busy;
             return operation.Perform(mode);
         }
-        ShowFileMessage(source + QStringLiteral(" を移動しています..."), true);
+        ShowFileMessage(NativePath::ForDisplay(source) + QStringLiteral(" を移動しています..."), true);
         return FView->RemoveCurrentWith([&](const QString&) {
             const TBusyCursor busy;
             return operation.Perform(mode);
@@ -178,7 +179,8 @@ void TfrmMain::actUndoExecute(QAction*)
     const TFileOpResult result = FUndo.UndoLast(&restored);
     UpdateActions();
     if (!result.Ok) {
-        ShowError(QStringLiteral("元に戻せませんでした。\n\n") + result.FailedPath + QStringLiteral("\n") + result.Error,
+        ShowError(QStringLiteral("元に戻せませんでした。\n\n") + NativePath::ForDisplay(result.FailedPath)
+                      + QStringLiteral("\n") + result.Error,
                   QStringLiteral("エラー"));
         return;
     }

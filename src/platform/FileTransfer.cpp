@@ -1,6 +1,6 @@
 #include "platform/FileTransfer.h"
 
-#include <QFile>
+#include "platform/NativePath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,9 +12,10 @@
 
 namespace {
 
+// File names are bytes: names that are not UTF-8 survive the round trip.
 QByteArray Enc(const QString& path)
 {
-    return QFile::encodeName(path);
+    return NativePath::Encode(path);
 }
 
 TFileOpResult Failure(const QString& path, int error)
@@ -163,7 +164,7 @@ int WriteTempCopy(const QString& source, const QString& folder, QString* temp, Q
         *failed = (reading && error != ENOSPC) ? source : folder;
         return error;
     }
-    *temp = QFile::decodeName(name);
+    *temp = NativePath::Decode(name);
     return 0;
 }
 

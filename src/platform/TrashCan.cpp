@@ -2,11 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUrl>
+
+#include "platform/NativePath.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,18 @@ namespace {
 
 QByteArray Enc(const QString& path)
 {
-    return QFile::encodeName(path);
+    return NativePath::Encode(path);
+}
+
+// The folder with every link resolved; empty when it cannot be resolved.
+QString RealFolder(const QString& folder)
+{
+    char* real = ::realpath(Enc(folder).constData(), nullptr);
+    if (!real)
+        return QString();
+    const QString path = NativePath::Decode(QByteArray(real));
+    ::free(real);
+    return path;
 }
 
 TFileOpResult Failure(const QString& path, int error)
@@ -142,7 +154,7 @@ TFileOpResult MoveToTrash(const QString& path, TTrashedFile* item)
     // The real folder decides the file system; the given path is where undo
     // puts the file back.
     const QString name = QFileInfo(given).fileName();
-    const QString folder = QFileInfo(FolderOf(given)).canonicalFilePath();
+    const QString folder = RealFolder(FolderOf(given));
     const QString real = Join(folder.isEmpty() ? FolderOf(given) : folder, name);
     const uid_t uid = ::geteuid();
 
@@ -168,7 +180,8 @@ TFileOpResult MoveToTrash(const QString& path, TTrashedFile* item)
             return Failure(home, homeError);
     }
 
-    const QByteArray content = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/")
+    // The path's bytes, percent-encoded as in a URL.
+    const QByteArray content = "[Trash Info]\nPath=" + Enc(recorded).toPercentEncoding("/")
         + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + "\n";
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {

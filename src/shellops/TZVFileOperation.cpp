@@ -1,9 +1,8 @@
 #include "shellops/TZVFileOperation.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
+#include "platform/NativePath.h"
 #include "shellops/ShellFileOps.h"
 
 QString TZVFileOperation::FileName() const
@@ -13,7 +12,7 @@ QString TZVFileOperation::FileName() const
 
 QString TZVFileOperation::ConfirmText() const
 {
-    return SourcePath + QStringLiteral(" を\n\n") + DestFolder
+    return NativePath::ForDisplay(SourcePath) + QStringLiteral(" を\n\n") + NativePath::ForDisplay(DestFolder)
         + (IsCopy ? QStringLiteral(" にコピーしても良いですか？") : QStringLiteral(" に移動しても良いですか？"));
 }
 
@@ -28,7 +27,7 @@ TZVFileOperation::TOutcome TZVFileOperation::Execute(const std::function<TFileOp
     const QString target = DestFolder.endsWith(QLatin1Char('/')) ? DestFolder + name
                                                                    : DestFolder + QLatin1Char('/') + name;
     struct stat st {};
-    if (::lstat(QFile::encodeName(target).constData(), &st) == 0) {
+    if (::lstat(NativePath::Encode(target).constData(), &st) == 0) {
         const bool folder = S_ISDIR(st.st_mode);
         const int choice = AskConflict ? AskConflict(name, folder) : -1;
         if (choice == RenameNew)

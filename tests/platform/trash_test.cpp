@@ -8,10 +8,14 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <fstream>
+#include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "TestFiles.h"
 #include "TestMount.h"
+#include "platform/NativePath.h"
 #include "platform/TrashCan.h"
 
 namespace {
@@ -62,6 +66,28 @@ TEST_F(TrashTest, AFileGoesToTheHomeTrashWithItsInfo)
     EXPECT_EQ(lines[1], "Path=" + QString::fromLatin1(QUrl::toPercentEncoding(canonical, "/")));
     EXPECT_TRUE(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(lines[2]).hasMatch())
         << lines[2].toStdString();
+}
+
+// A name that is not UTF-8 keeps its bytes, in the trash and in the info.
+TEST_F(TrashTest, ANameThatIsNotUtf8KeepsItsBytes)
+{
+    const QByteArray bytes = QFile::encodeName(Pics) + "/bad\xff.jpg";
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    TTrashedFile item;
+    const TFileOpResult r = MoveToTrash(NativePath::Decode(bytes), &item);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_NE(::access(bytes.constData(), F_OK), 0);
+    EXPECT_EQ(::access((QFile::encodeName(Home) + "/files/bad\xff.jpg").constData(), F_OK), 0);
+    std::ifstream info(NativePath::Encode(item.InfoPath).constData());
+    std::string header, path;
+    std::getline(info, header);
+    std::getline(info, path);
+    EXPECT_TRUE(QString::fromStdString(path).endsWith("/bad%FF.jpg")) << path;
+    ASSERT_TRUE(RestoreFromTrash(item).Ok);
+    EXPECT_EQ(::access(bytes.constData(), F_OK), 0);
+    ::unlink(bytes.constData());  // QTemporaryDir cannot name it
 }
 
 TEST_F(TrashTest, ASecondFileOfTheSameNameGetsAFreeName)
