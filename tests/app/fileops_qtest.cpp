@@ -322,6 +322,23 @@ private slots:
         QCOMPARE(folder, Dest);
     }
 
+    // A file that took the name meanwhile is never overwritten: the undo
+    // fails with a box and the trashed file stays in the trash.
+    void undoNeverOverwrites()
+    {
+        QVERIFY(Open("a.bmp"));
+        window->Option().ConfirmDelete = false;
+        Run(*window, "actDelete");
+        QTRY_COMPARE(window->View()->CurrentName(), QStringLiteral("b.bmp"));
+        TestFiles::Write(Folder + "a.bmp", "newcomer");
+        Run(*window, "actUndo");
+        QCOMPARE(Errors.size(), 1);
+        QVERIFY2(Errors[0].contains(Folder + "a.bmp"), qPrintable(Errors[0]));
+        QCOMPARE(TestFiles::Read(Folder + "a.bmp"), QByteArray("newcomer"));
+        QVERIFY(QFileInfo::exists(Trash + "/files/a.bmp"));
+        QVERIFY(QFileInfo::exists(Trash + "/info/a.bmp.trashinfo"));
+    }
+
     void browsedFolderPaths()
     {
         QCOMPARE(BrowsedFolderPath("/"), QStringLiteral("/"));

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -125,6 +127,38 @@ TEST_F(FileTransferTest, RenamingSkipsEveryTakenNumber)
     EXPECT_EQ(r.Path, Dst + "/a (4).jpg");
     EXPECT_EQ(Read(Dst + "/a (2).jpg"), "a (2).jpg");
     EXPECT_EQ(Read(Dst + "/a (3).jpg"), "a (3).jpg");
+}
+
+// Two copiers racing for the same names (as two viewers would): every copy
+// gets a name of its own and no copy overwrites another.
+TEST_F(FileTransferTest, RacingCopiesNeverShareAName)
+{
+    constexpr int PerThread = 25;
+    const QString sources[2] = {MakeSource("a.jpg", "first"), Dir.filePath("b/a.jpg")};
+    Write(sources[1], "second");
+    QStringList paths[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < PerThread; ++i) {
+                const TFileOpResult r = TransferFile(sources[t], Dst, false, TCollision::Rename);
+                if (r.Ok)
+                    paths[t] << r.Path;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_EQ(paths[0].size(), PerThread);
+    ASSERT_EQ(paths[1].size(), PerThread);
+    QStringList all = paths[0] + paths[1];
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), 2 * PerThread);
+    for (int t = 0; t < 2; ++t) {
+        for (const QString& path : paths[t])
+            EXPECT_EQ(Read(path), t == 0 ? "first" : "second") << path.toStdString();
+    }
+    ExpectNoLeftovers(Dst);
 }
 
 TEST_F(FileTransferTest, TheFileItsOwnTargetIsLeftAlone)
