@@ -173,6 +173,29 @@ private slots:
         QCOMPARE(window->Option().LastDirForCopy, Dest);
     }
 
+    // Into another file system and back by undo: copy, flush, then remove.
+    void moveAcrossFileSystemsAndBack()
+    {
+        TTestMount disk;
+        const QString why = disk.Mount(Dir->filePath("disk"), 4096);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QByteArray picture = TestFiles::Read(Folder + "a.bmp");
+        QVERIFY(Open("a.bmp"));
+        ChosenFolder = Dir->filePath("disk");
+        Run(*window, "actMoveFile");
+        QCOMPARE(TestFiles::Read(ChosenFolder + "/a.bmp"), picture);
+        QVERIFY(!QFileInfo::exists(Folder + "a.bmp"));
+        QTRY_COMPARE(window->View()->CurrentName(), QStringLiteral("b.bmp"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        Run(*window, "actUndo");
+        QCOMPARE(TestFiles::Read(Folder + "a.bmp"), picture);
+        QVERIFY(!QFileInfo::exists(ChosenFolder + "/a.bmp"));
+        QTRY_COMPARE(window->View()->CurrentName(), QStringLiteral("a.bmp"));
+        QVERIFY(Errors.isEmpty());
+        window.reset();  // before the file system goes
+    }
+
     // The conflict dialog: stop (the first choice), rename, replace.
     void conflictChoices_data()
     {

@@ -2,6 +2,7 @@
 # BINARY. It makes a work folder with a copy of the binary (so its Zorvin.ini
 # is the test's own), a private runtime and config folder, cleans up on exit,
 # and start_x starts Xvfb on a free display.
+# KEEP_WORK=1 keeps the work folder, to look at after a failure.
 set -u
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zorvin-$NAME.XXXXXX")
