@@ -13,6 +13,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
+  # a private session bus for the file-manager calls
+  dbus-daemon
+  # the key-to-pixel sampler of bench/delete_vs_next.sh
+  libx11-dev libxext-dev libxtst-dev libxdamage-dev
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
 )

@@ -47,6 +47,7 @@ constexpr TActionDef Defs[] = {
     {"actDelete", "削除", "", "", 4, "edit-delete", false, 0, false, 0, R::Image, &F::actDeleteExecute, "Del"},
     {"actCopyFile", "指定したフォルダへコピー", "", "", -1, "edit-copy", false, 0, false, 0, R::Image, &F::actCopyFileExecute, ""},
     {"actMoveFile", "指定したフォルダへ移動", "", "", -1, "", false, 0, false, 0, R::Image, &F::actMoveFileExecute, ""},
+    {"actUndo", "元に戻す", "", "", -1, "", false, 0, false, 0, R::Always, &F::actUndoExecute, "Ctrl+Z"},
     {"actRotateRight", "右に90度回転", "", "", 20, "object-rotate-right", false, 0, false, 0, R::Image, &F::actRotateRightExecute, ""},
     {"actRotateLeft", "左に90度回転", "", "", 21, "object-rotate-left", false, 0, false, 0, R::Image, &F::actRotateLeftExecute, ""},
     {"actExecute1", "外部プログラム1の実行", "", "", 39, "system-run", false, 0, false, 1, R::Image, &F::actProgramRun, ""},

@@ -79,6 +79,8 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         box->open();
     };
 
+    InitFileCommands();
+
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;
     FArea->setMouseTracking(true);
@@ -273,6 +275,7 @@ void TfrmMain::UpdateCaption()
 void TfrmMain::UpdateActions()
 {
     FActions->Update(FView && FView->HasImage(), FFullScreen);
+    Act("actUndo")->setEnabled(!FUndo.IsEmpty());
 }
 
 void TfrmMain::RunAction(QAction* action, TActionHandler handler)

@@ -11,6 +11,7 @@
 #include "platform/Lang.h"
 #include "platform/ui/TextBinder.h"
 #include "settings/IWindowPlacement.h"
+#include "shellops/TUndoList.h"
 
 class QMenu;
 class QSlider;
@@ -62,8 +63,14 @@ public:
     // Shows a warning box (text, caption). Tests replace it to read the
     // text instead of waiting on a modal box.
     std::function<void(const QString& text, const QString& caption)> ShowWarning;
-    // Shows an error box (text, caption) the same way.
+    // The file commands' boxes and dialogs, replaced by tests: a Yes/No
+    // question (true for yes), an error box, the folder dialog (prompt,
+    // in/out folder; true when one was chosen) and the name-conflict dialog
+    // (the chosen item, -1 when closed).
+    std::function<bool(const QString& text, const QString& caption)> AskYesNo;
     std::function<void(const QString& text, const QString& caption)> ShowError;
+    std::function<bool(const QString& prompt, QString& folder)> ChooseFolder;
+    std::function<int(const QString& name, bool folder)> ChooseConflict;
 
     void NextImage();
     void PrevImage();
@@ -131,6 +138,12 @@ public:
     void actSortAscendExecute(QAction*);
     void actDragExecute(QAction* sender);
     void actLoupeExecute(QAction*);
+    void actUndoExecute(QAction*);
+
+    // Moves or copies the current file (source) into folder, with the
+    // confirmation and the conflict dialog; a move shows the neighbour.
+    void MoveOrCopyCurrentFile(const QString& source, const QString& folder, bool copy);
+    const TUndoList& UndoList() const { return FUndo; }
 
     TWindowPlacement GetWindowPlacement() const override;
     void SetWindowPlacement(const TWindowPlacement& placement) override;
@@ -186,6 +199,12 @@ private:
     void PosBarEndTrack();
     void ShowCursorAgain();
     QAction* Act(const char* name) const { return (*FActions)[name]; }
+    void InitFileCommands();
+    void ListShrank();
+    void MoveOrCopyCommand(bool copy);
+    bool IsCurrentFile(const QString& path) const;
+    void ShowFileMessage(const QString& text, bool now);
+    void FileOpFailed(const QString& what, const QString& path, const TFileOpResult& result);
 
     std::unique_ptr<TOption> FOption;
     std::unique_ptr<TMainActions> FActions;
@@ -212,6 +231,7 @@ private:
     int FCursorCount = 0;  // below 0: the cursor is hidden
     QPoint FLastCursorPos;
     int FOptionPage = 0;   // the options dialog's remembered page
+    TUndoList FUndo;       // deletes and moves that "元に戻す" can take back
 
     // The slideshow: its timer and what its start replaced, put back by its stop.
     void InitSlideShow();

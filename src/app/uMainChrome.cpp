@@ -59,7 +59,7 @@ void TfrmMain::BuildChrome()
     QMenu* operate = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuOperate.Caption");
     FProgramsMenu = FTexts.Title(operate->addMenu(QString()), "frmMain.mnuPrograms.Caption");
     connect(FProgramsMenu, &QMenu::aboutToShow, this, &TfrmMain::UpdateActions);
-    addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", nullptr,
+    addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", "actUndo", nullptr,
                       "actRotateRight", "actRotateLeft"});
 
     QMenu* view = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuView.Caption");

@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "app/uAbout.h"
+#include "platform/ui/FileManagerBus.h"
+#include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "settings/uOption.h"
 
@@ -40,21 +42,32 @@ void TfrmMain::actOpenExecute(QAction*)
         OpenPath(path, false);
 }
 
+// The file manager shows the folder with the file selected; without one
+// the folder opens through the desktop's handler.
 void TfrmMain::actOpenCurDirExecute(QAction*)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FView->CurrentFolder()));
+    const QString folder = FView->CurrentFolder();
+    FileManagerBus::Call(QStringLiteral("ShowItems"), folder + FView->CurrentName(), this,
+                         [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+}
+
+// The file manager's properties window, else ours.
+void TfrmMain::actShowPropertyExecute(QAction*)
+{
+    const QString path = FView->CurrentFolder() + FView->CurrentName();
+    FileManagerBus::Call(QStringLiteral("ShowItemProperties"), path, this, [this, path] {
+        auto* dialog = new TfrmProperties(path, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
 }
 
 // Commands whose work comes with later pieces of the program: they exist
 // now with their captions and enabling rules, and do nothing yet.
-void TfrmMain::actShowPropertyExecute(QAction*) {}     // file properties
 void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options dialog
 void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
 void TfrmMain::actShowOverviewExecute(QAction*) {}     // overview window
 void TfrmMain::actCloseOverviewExecute(QAction*) {}    // overview window
-void TfrmMain::actDeleteExecute(QAction*) {}           // delete with confirmation
-void TfrmMain::actCopyFileExecute(QAction*) {}         // copy to a chosen folder
-void TfrmMain::actMoveFileExecute(QAction*) {}         // move to a chosen folder
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
 void TfrmMain::actShowRegProgDlgExecute(QAction*)

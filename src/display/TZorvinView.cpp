@@ -535,9 +535,14 @@ void TZorvinView::RotateCurrentRight()
     List->RotateRight();
 }
 
-void TZorvinView::DeleteCurrent()
+TFileOpResult TZorvinView::DeleteCurrent(TTrashedFile* item)
 {
-    List->DeleteCurrent();
+    return List->DeleteCurrent(item);
+}
+
+TFileOpResult TZorvinView::RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation)
+{
+    return List->RemoveCurrentWith(operation);
 }
 
 void TZorvinView::RemoveCurrent()

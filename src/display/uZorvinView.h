@@ -76,7 +76,10 @@ public:
 
     void RotateCurrentLeft();
     void RotateCurrentRight();
-    void DeleteCurrent();
+    // The current file to the trash, or away by an operation on its path;
+    // the neighbour follows only when the file left the folder.
+    TFileOpResult DeleteCurrent(TTrashedFile* item = nullptr);
+    TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
     void RemoveCurrent();
     void SetAutoRotate(bool on);
     void SetSortOrder(uint8_t order, bool ascending);

@@ -6,7 +6,6 @@
 #include "imagelist/FolderScan.h"
 #include "imagelist/TFileSort.h"
 #include "platform/LocaleCollator.h"
-#include "shellops/ShellFileOps.h"
 
 namespace {
 
@@ -393,34 +392,38 @@ void TImageLoader::ResortLocked()
     RequestReloadLocked();
 }
 
-void TImageLoader::DeleteCurrentFile()
+void TImageLoader::RemoveCurrent(const QString& name)
 {
-    std::unique_lock lock(Lock);
-    RemoveCurrentLocked(true, lock);
+    std::lock_guard lock(Lock);
+    // The entry the main thread named, should the position have moved on.
+    if (!name.isEmpty() && (Current < 0 || Current >= int(Files.size()) || Files[size_t(Current)].Name != name)) {
+        const int i = IndexOfLocked(name);
+        if (i < 0)
+            return;
+        Current = i;
+    }
+    RemoveCurrentLocked();
 }
 
-void TImageLoader::RemoveCurrent()
+bool TImageLoader::WithWatchClosed(const std::function<bool()>& operation)
 {
-    std::unique_lock lock(Lock);
-    RemoveCurrentLocked(false, lock);
+    {
+        std::lock_guard lock(Lock);
+        Watch.Close();
+    }
+    const bool done = operation();
+    std::lock_guard lock(Lock);
+    if (!FolderPath.isEmpty())
+        OpenWatchLocked();
+    return done;
 }
 
-void TImageLoader::RemoveCurrentLocked(bool toTrash, std::unique_lock<std::mutex>& lock)
+void TImageLoader::RemoveCurrentLocked()
 {
     if (Current < 0 || Current >= int(Files.size()))
         return;
     // The watch is closed around our own change so it does not trigger a rescan.
     Watch.Close();
-    if (toTrash) {
-        const QString path = FolderPath + Files[size_t(Current)].Name;
-        lock.unlock();
-        ShellDeleteFile(path);
-        lock.lock();
-        if (Current < 0 || Current >= int(Files.size())) {
-            OpenWatchLocked();
-            return;
-        }
-    }
     Files.erase(Files.begin() + Current);
     int a = Files.empty() ? -1 : Current;
     if (a >= 0 && a < int(Files.size())) {

@@ -2,6 +2,7 @@
 
 #include "decode/GifDecoder.h"
 #include "decode/ZVRotateImage.h"
+#include "platform/TrashCan.h"
 
 namespace {
 
@@ -172,24 +173,42 @@ void TImageManager::OpenFile(const QString& path)
     }
 }
 
-void TImageManager::DeleteCurrent()
+TFileOpResult TImageManager::DeleteCurrent(TTrashedFile* item)
 {
-    RemoveCurrentEntry(true);
+    return RemoveCurrentWith([item](const QString& path) { return MoveToTrash(path, item); });
 }
 
 void TImageManager::RemoveCurrent()
 {
-    RemoveCurrentEntry(false);
+    RemoveCurrentEntry();
+}
+
+// The file operation comes first: only a file that really left the folder
+// leaves the list, and a failure leaves the entry current.
+TFileOpResult TImageManager::RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation)
+{
+    TFileOpResult result;
+    if (FileName.isEmpty())
+        return result;  // nothing to act on: no error to show
+    const QString path = FolderPath + FileName;
+    ImageLoader->WithWatchClosed([&] {
+        result = operation(path);
+        return result.Ok;
+    });
+    if (result.Ok && !result.Unchanged)
+        RemoveCurrentEntry();
+    return result;
 }
 
 // The neighbour is shown before the entry goes: the next one moves into the
 // position, or the previous one when the last entry goes.
-void TImageManager::RemoveCurrentEntry(bool toTrash)
+void TImageManager::RemoveCurrentEntry()
 {
+    const QString removed = FileName;
     const int i = ImageLoader->IndexOf(FileName);
     const int n = ImageLoader->Count();
     std::shared_ptr<TBufImage> slot;
-    if (n < 2) {
+    if (n < 2 || i < 0) {
         FileName.clear();
         ImageIndex = -1;
     } else if (n == i + 1) {
@@ -199,15 +218,13 @@ void TImageManager::RemoveCurrentEntry(bool toTrash)
     } else {
         slot = ImageLoader->SlotAt(i + 1);
         FileName = ImageLoader->NameAt(i + 1);
+        ImageIndex = i;
     }
     if (slot)
         Deliver(slot);
     else if (FileName.isEmpty() && OnImage)
         OnImage(this, nullptr);
-    if (toTrash)
-        ImageLoader->DeleteCurrentFile();
-    else
-        ImageLoader->RemoveCurrent();
+    ImageLoader->RemoveCurrent(removed);
 }
 
 void TImageManager::SetSort(uint8_t order, bool ascending)

@@ -49,8 +49,12 @@ public:
     void SelectFile(const QString& path);
     void SetSortOrder(uint8_t order);
     void SetSortAscend(bool ascending);
-    void DeleteCurrentFile();  // to the trash
-    void RemoveCurrent();      // the entry only (the file was moved away)
+    // Drops the current entry (its file was trashed or moved away); a name
+    // given picks that entry should the position have moved on.
+    void RemoveCurrent(const QString& name = QString());
+    // Runs a file operation with the folder watch closed, so that the
+    // program's own change sets off no rescan; returns its result.
+    bool WithWatchClosed(const std::function<bool()>& operation);
 
     QString Folder() const;
     QString CurrentName() const;
@@ -106,7 +110,7 @@ private:
     void ResortLocked();
     void ResetWindowLocked();
     void RequestReloadLocked();
-    void RemoveCurrentLocked(bool toTrash, std::unique_lock<std::mutex>& lock);
+    void RemoveCurrentLocked();
     int IndexOfLocked(const QString& name) const;
     int ExactIndexLocked(const QString& name) const;
     void OpenWatchLocked();

@@ -12,6 +12,9 @@
 
 #include "decode/uImageReaders.h"
 #include "imagelist/uImgLoader.h"
+#include "platform/FileTransfer.h"
+
+struct TTrashedFile;
 
 class TGifAnimation;
 
@@ -41,8 +44,14 @@ public:
     QString NameAt(int index) const;
     void OpenFile(const QString& path);
     void OpenFolder(const QString& folder, bool selectFirst);
-    void DeleteCurrent();  // to the trash
-    void RemoveCurrent();  // after a move: the file is gone from the folder
+    // Moves the current file to the trash with the folder watch closed; on
+    // success its neighbour becomes current and the entry goes, on failure
+    // the entry stays current. item tells where the file went.
+    TFileOpResult DeleteCurrent(TTrashedFile* item = nullptr);
+    // The same with any operation on the current file's path (a move): the
+    // entry goes only when it succeeded and changed something.
+    TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
+    void RemoveCurrent();  // the entry only: the file is gone from the folder
     void SetSort(uint8_t order, bool ascending);
     void Refresh();
     void SetBufferRadius(int n);
@@ -64,7 +73,7 @@ private:
     void Deliver(const std::shared_ptr<TBufImage>& slot);
     void MoveTo(int index);
     void Rotate(int direction);
-    void RemoveCurrentEntry(bool toTrash);
+    void RemoveCurrentEntry();
     void FireAnimation(quintptr animation);
 
     std::unique_ptr<TImageLoader> ImageLoader;

@@ -1,15 +1,16 @@
 #include "shellops/ShellFileOps.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-
-bool ShellDeleteFile(const QString& path)
+TFileOpResult ShellDeleteFile(const QString& path, TTrashedFile* item)
 {
-    // Qt writes the freedesktop layout (files/ + info/*.trashinfo) into the
-    // home trash, or into the volume's .Trash-$uid for other file systems. It
-    // creates the home trash only inside an existing data folder, which a
-    // fresh account may not have yet.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    return QFile::moveToTrash(path);
+    return MoveToTrash(path, item);
+}
+
+TFileOpResult ShellMoveFile(const QString& source, const QString& destFolder, TCollision mode)
+{
+    return TransferFile(source, destFolder, true, mode);
+}
+
+TFileOpResult ShellCopyFile(const QString& source, const QString& destFolder, TCollision mode)
+{
+    return TransferFile(source, destFolder, false, mode);
 }

@@ -277,6 +277,43 @@ TEST_F(ImageList, RemoveCurrentKeepsTheFile)
     EXPECT_EQ(Names(), QStringList{Numbered(1)});
 }
 
+// Only a file that really left the folder leaves the list: a failed or
+// empty operation keeps the entry current and shows nothing else.
+TEST_F(ImageList, AFailedOperationKeepsTheEntryCurrent)
+{
+    MakeNumbered(3);
+    Start();
+    Manager->OpenFile(Folder + Numbered(1));
+    Settle();
+    Shown.clear();
+    QFile::remove(Folder + Numbered(1));  // vanished behind the viewer's back
+    const TFileOpResult gone = Manager->DeleteCurrent();
+    EXPECT_FALSE(gone.Ok);
+    EXPECT_FALSE(gone.Error.isEmpty());
+    TFileOpResult unchanged;
+    unchanged.Ok = unchanged.Unchanged = true;
+    EXPECT_TRUE(Manager->RemoveCurrentWith([&](const QString&) { return unchanged; }).Ok);
+    Settle();
+    EXPECT_EQ(Manager->FileName, Numbered(1));
+    EXPECT_EQ(Manager->Count(), 3);
+    EXPECT_TRUE(Shown.empty());
+
+    // The operation gets the current file's path; on success the next
+    // entry takes the position.
+    QString asked;
+    const TFileOpResult moved = Manager->RemoveCurrentWith([&](const QString& path) {
+        asked = path;
+        TFileOpResult r;
+        r.Ok = true;
+        return r;
+    });
+    EXPECT_TRUE(moved.Ok);
+    EXPECT_EQ(asked, Folder + Numbered(1));
+    Settle();
+    EXPECT_EQ(Manager->FileName, Numbered(2));
+    EXPECT_EQ(Names(), (QStringList{Numbered(0), Numbered(2)}));
+}
+
 TEST(FileSort, OrdersOutsideTheTableLeaveTheListAlone)
 {
     TFileList files;

@@ -2,6 +2,7 @@
 # BINARY. It makes a work folder with a copy of the binary (so its Zorvin.ini
 # is the test's own), a private runtime and config folder, cleans up on exit,
 # and start_x starts Xvfb on a free display.
+# KEEP_WORK=1 keeps the work folder, to look at after a failure.
 set -u
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zorvin-$NAME.XXXXXX")
@@ -11,7 +12,7 @@ VIEWER_PID=""
 cleanup() {
   [[ -n "$VIEWER_PID" ]] && kill "$VIEWER_PID" 2>/dev/null && wait "$VIEWER_PID" 2>/dev/null
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
+  [[ -n "${KEEP_WORK:-}" ]] || rm -rf "$WORK"
 }
 trap cleanup EXIT
 
