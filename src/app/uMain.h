@@ -20,6 +20,7 @@ class TMainClient;
 class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
+class TfrmOverview;
 enum class TGesture;
 
 // The main window: owns the settings, the view and the command set, and
@@ -81,6 +82,8 @@ public:
     void RunGesture(TGesture gesture);
     // Scrolls the view (dragging and the drag commands).
     void ScrollView(int dx, int dy);
+    // Scrolls the view to a point, unchecked, and repaints it (the overview).
+    void ScrollViewTo(QPoint point);
     // The image area's cursor; a cursor hidden in full screen stays hidden.
     void SetAreaCursor(Qt::CursorShape shape);
     TMainInput& Input() const { return *FInput; }
@@ -154,6 +157,9 @@ public:
     bool SlideShowRunning() const;
     QTimer* SlideShowTimer() const { return FSlideShowTimer; }
 
+    // The overview window while it is open (uMainOverview.cpp).
+    TfrmOverview* Overview() const { return FOverview; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -203,6 +209,15 @@ private:
     bool FSavedFullScreen = false;
     bool FSavedRandomChecked = false;
     uint8_t FSavedSortOrder = 0;
+
+    // The overview: made and let go here; rebuilt, or reopened at start,
+    // after the view's next paint has reached the screen.
+    void CreateOverview();
+    void CloseOverview();
+    void OverviewImageChanged();
+    void OverviewAfterPaint();
+    TfrmOverview* FOverview = nullptr;
+    bool FOverviewPending = false;
 
     Qt::CursorShape FAreaCursor = Qt::ArrowCursor;
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches

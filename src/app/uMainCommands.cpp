@@ -50,8 +50,6 @@ void TfrmMain::actOpenCurDirExecute(QAction*)
 void TfrmMain::actShowPropertyExecute(QAction*) {}     // file properties
 void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options dialog
 void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
-void TfrmMain::actShowOverviewExecute(QAction*) {}     // overview window
-void TfrmMain::actCloseOverviewExecute(QAction*) {}    // overview window
 void TfrmMain::actSetWallPaperExecute(QAction*) {}     // wallpaper
 void TfrmMain::actDeleteExecute(QAction*) {}           // delete with confirmation
 void TfrmMain::actCopyFileExecute(QAction*) {}         // copy to a chosen folder
