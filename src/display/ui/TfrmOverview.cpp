@@ -17,7 +17,7 @@
 #include <chrono>
 
 #include "display/OverviewPlacement.h"
-#include "display/uImageUtils.h"
+#include "display/OverviewThumbnail.h"
 #include "display/uZorvinView.h"
 #include "display/ui/TMovableBevel.h"
 #include "display/ui/TfrmOVOptionDlg.h"
@@ -245,15 +245,8 @@ void TfrmOverview::Rebuild()
     const QImage* source = View ? View->SourceBitmap() : nullptr;
     if (!source || source->width() == 0 || source->height() == 0)
         return;
-    // A side that rounds to 0 (a picture thousands of times longer than
-    // high) keeps one pixel, so that the window and its thumbnail exist.
-    const QSize fit = FitSize(source->width(), source->height(), Options.Width, Options.Height).expandedTo(QSize(1, 1));
-    // The view's reduced copy is far smaller than the picture and makes the
-    // thumbnail as well; above 100 % the copy is a 1 x 1 placeholder.
-    const QImage* display = View->DisplayBitmap();
-    const QImage& from = display && display->width() > 1 && display->height() > 1 ? *display : *source;
-    Thumb(FImage)->Picture
-        = StretchBitmap(from, fit.width(), fit.height(), Options.FastShrink ? COLORONCOLOR : HALFTONE);
+    const QSize fit = OverviewThumbnail::Size(source->size(), QSize(Options.Width, Options.Height));
+    Thumb(FImage)->Picture = OverviewThumbnail::Make(*source, View->DisplayBitmap(), fit, Options.FastShrink);
     setGeometry(QRect(OverviewPlacement::KeepBase(Options.BaseSpot, geometry(), fit, Screen()), fit));
     UpdateRect();
 }
