@@ -134,6 +134,26 @@ private slots:
         QVERIFY(!w.Translucent());
     }
 
+    // Leaving the band above all windows neither hides nor moves it.
+    void floatingChangesInPlace()
+    {
+        TOverViewOption o;
+        o.X = 50;
+        o.Y = 60;
+        TfrmOverview w(nullptr, nullptr, o, Host());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.Floating());
+        const QRect at = w.geometry();
+        w.SetFloating(false);
+        QVERIFY(!w.Floating());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.geometry(), at);
+        w.SetFloating(true);
+        QVERIFY(w.Floating());
+        QVERIFY(w.isVisible());
+    }
+
 private:
     TfrmOverview::THost Host()
     {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -484,6 +485,15 @@ void TfrmOverview::FormMouseWheel(QWheelEvent* event)
 void TfrmOverview::contextMenuEvent(QContextMenuEvent* event)
 {
     FMenu->popup(event->globalPos());
+}
+
+void TfrmOverview::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window system: the main window's close command, which
+    // stores the settings and lets the window go.
+    event->ignore();
+    if (Host.CloseAction)
+        Host.CloseAction->trigger();
 }
 
 // ---- painting --------------------------------------------------------------
