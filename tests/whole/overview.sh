@@ -3,8 +3,8 @@
 # with OverView/Active=1 it opens again at start with the first picture, at
 # its size and at X, Y from the corner BaseSpot names (each of the four), and
 # Active=1 is written back when the program ends with it open; its rectangle
-# follows the main view while the view is dragged by hand; the bound key
-# closes it, and Active=0 is written at exit.
+# follows the main view while the view is dragged by hand; its popup menu
+# resizes it; the bound key closes it, and Active=0 is written at exit.
 # Usage: overview.sh <path of the built zorvin binary>
 BINARY=${1:?usage: overview.sh <zorvin binary>}
 NAME=overview
@@ -115,7 +115,24 @@ xdotool mouseup 1
 IFS=, read -r DX DY <<<"$DURING"
 (( DX > 1 && DY > 1 )) || fail "the rectangle moved the wrong way: $DURING"
 
-# The bound key closes it; the exit then writes Active=0.
+# Its popup menu: the first entry, preset "大", fits the picture into
+# 369 x 296, and the box is stored.
+read -r OX OY OW OH <<<"$(geometry "$OV")"
+xdotool mousemove --sync $((OX + OW / 2)) $((OY + OH / 2))
+SHOWN=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)
+xdotool click 3
+for _ in $(seq 100); do
+  [[ "$(xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l)" -gt "$SHOWN" ]] && break
+  sleep 0.1
+done
+xdotool key Down Return
+for _ in $(seq 100); do
+  [[ "$(geometry "$OV")" == *" 369 277" ]] && break
+  sleep 0.1
+done
+[[ "$(geometry "$OV")" == *" 369 277" ]] || fail "the menu's preset did not resize the overview: $(geometry "$OV")"
+
+# The bound key closes it; the exit then writes Active=0 and the box.
 xdotool key o
 for _ in $(seq 100); do
   [[ -z "$(xdotool search --onlyvisible --name '^オーバービュー$')" ]] && break
@@ -124,5 +141,6 @@ done
 [[ -z "$(xdotool search --onlyvisible --name '^オーバービュー$')" ]] || fail "the key did not close the overview"
 stop
 grep -qx "Active=0" "$INI" || fail "Active=0 not written after closing: $(cat "$INI")"
+grep -qx "Width=369" "$INI" && grep -qx "Height=296" "$INI" || fail "the preset's box was not stored"
 
-echo "PASS: reopened at start at each corner, following the dragged view, closed with Active=0 saved"
+echo "PASS: reopened at start at each corner, following the dragged view, popup menu, closed with Active=0 saved"
