@@ -1,6 +1,8 @@
 #include "app/CaptionFormat.h"
 
-#include <QFile>
+#include <sys/stat.h>
+
+#include "platform/NativePath.h"
 
 namespace CaptionFormat {
 namespace {
@@ -23,10 +25,10 @@ void ReplaceAll(QString& text, const QString& token, const QString& value)
 
 int64_t FileLength(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat st;
+    if (::stat(NativePath::Encode(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
-    return file.size();
+    return st.st_size;
 }
 
 QString FolderName(const QString& folder)
@@ -52,7 +54,8 @@ QString Build(const QString& format, const TCaptionValues& v)
         ReplaceAll(text, QStringLiteral("<size>"), QString::number(FileLength(v.Folder + v.Name) / 1024));
     ReplaceAll(text, QStringLiteral("<height>"), QString::number(v.Height));
     ReplaceAll(text, QStringLiteral("<width>"), QString::number(v.Width));
-    return text;
+    // A name whose bytes are not UTF-8 shows replacement characters.
+    return NativePath::ForDisplay(text);
 }
 
 } // namespace CaptionFormat

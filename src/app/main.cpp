@@ -11,6 +11,7 @@
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
 #include "display/uZorvinView.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/EarlyScreen.h"
 #include "platform/ui/SingleInstance.h"
@@ -28,6 +29,12 @@ QString ExecutableFolder()
     return executable.isEmpty() ? QString() : QFileInfo(executable).absolutePath();
 }
 
+// The first argument, by its exact bytes (see NativePath); empty for none.
+QString StartPath(int argc, char* argv[])
+{
+    return argc > 1 ? NativePath::Decode(QByteArray(argv[1])) : QString();
+}
+
 // Another viewer runs and only one is allowed: hand it the first argument
 // (none: it only comes to the front) and end. A viewer that has taken the
 // mutex but is not listening yet is still starting: it is asked again for a
@@ -36,8 +43,7 @@ QString ExecutableFolder()
 int HandOff(int argc, char* argv[], const QString& runtimeFolder, const TInstanceMutex& mutex)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const QString path = arguments.size() > 1 ? arguments.at(1) : QString();
+    const QString path = StartPath(argc, argv);
     const QDeadlineTimer startingViewer(StartingViewerWaitMs);
     while (SingleInstance::SendHandOff(runtimeFolder, path) == SingleInstance::TSendResult::NoViewer
         && mutex.Exists() && !startingViewer.hasExpired())
@@ -72,6 +78,11 @@ bool UsesX11()
 
 int main(int argc, char* argv[])
 {
+    // Qt takes the first thread that asks for its per-thread data for the
+    // application's main thread. This one asks before any other thread
+    // exists; the start-up decode's thread touches none of Qt's global state.
+    QThread::currentThread();
+
     const QString programFolder = ProgramFolder::Choose(
         ExecutableFolder(), qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));
     const bool multiProcess = TOption::ReadMultiProcess(programFolder + QStringLiteral("Zorvin.ini"));
@@ -91,24 +102,27 @@ int main(int argc, char* argv[])
     std::shared_ptr<THeadStartDecode> headStart;
     if (argc > 1 && UsesX11()) {
         if (const QSize screen = EarlyScreenSize(); !screen.isEmpty())
-            headStart = BeginHeadStart(QString::fromLocal8Bit(argv[1]), settingsFile, screen);
+            headStart = BeginHeadStart(StartPath(argc, argv), settingsFile, screen);
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvin Lite"));
     QuitOnTerminationSignals();
 
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1 && !headStart) {
+    // The application has taken its own options out of argv. The path is
+    // decoded by its exact bytes: Qt's arguments() cannot name a file whose
+    // name is not UTF-8.
+    const QString startPath = StartPath(argc, argv);
+    if (!startPath.isEmpty() && !headStart) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        headStart = BeginHeadStart(arguments.at(1), settingsFile, screen ? screen->size() : QSize());
+        headStart = BeginHeadStart(startPath, settingsFile, screen ? screen->size() : QSize());
     }
 
     // Settings are read when the window is created and written when it
     // closes or, at the latest, when it is destroyed.
     TfrmMain window;
-    if (arguments.size() > 1)
-        window.SetStartPath(arguments.at(1));  // further arguments are ignored
+    if (!startPath.isEmpty())
+        window.SetStartPath(startPath);  // further arguments are ignored
     window.SetHeadStart(std::move(headStart));
 
     // A second start's path, opened before the answer lets that start end.

@@ -28,6 +28,7 @@
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
 #include "settings/uOption.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -172,14 +173,18 @@ void TfrmMain::CreateView()
         }
     };
     FView->OnImageChanged = [this](TZorvinView*) { ImageChanged(); };
+    FView->OnListChanged = [this](TZorvinView*) {
+        UpdatePositionBar();
+        UpdateCaption();
+    };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
-        setWindowTitle(path + QStringLiteral(" を開いています"));
+        setWindowTitle(NativePath::ForDisplay(path) + QStringLiteral(" を開いています"));
         if (FOverview)
             FOverview->ClearPicture();
     };
     FView->OnError = [this](TZorvinView*, const QString& path, const QString& key) {
         if (key == QLatin1String(TZorvinView::FileNotSupported))
-            ShowWarning(path + QStringLiteral(" はサポートされていない形式です"), QStringLiteral("読み込みエラー"));
+            ShowWarning(NativePath::ForDisplay(path) + QStringLiteral(" はサポートされていない形式です"), QStringLiteral("読み込みエラー"));
     };
     FView->OnLoading = [this](TZorvinView*, const QString& name) {
         if (!FOption->ShowLoading || name.isEmpty())
@@ -187,7 +192,7 @@ void TfrmMain::CreateView()
         TInfoMessage message(&FArea->Picture(), uint32_t(FOption->BackColor), font());
         message.Right = FArea->width();
         message.Bottom = FArea->height();
-        FArea->Changed(message.DrawMessage(name + QStringLiteral(" を読み込んでいます...")));
+        FArea->Changed(message.DrawMessage(NativePath::ForDisplay(name) + QStringLiteral(" を読み込んでいます...")));
     };
     TDecodeParams params;
     params.ScreenSize = PrimaryScreenSize();
@@ -220,17 +225,24 @@ void TfrmMain::ImageChanged()
     // Keys go to the window's commands, not to a control that kept focus.
     if (QWidget* focused = QApplication::focusWidget(); focused && focused != this)
         focused->clearFocus();
-    FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
-    FPosBar->setValue(FView->ImageIndex());
+    UpdatePositionBar();
     if (FOption->ResetZoom)
         Act("actShowWindowSize")->setChecked(true);
     OverviewImageChanged();
     UpdateActions();
 }
 
+void TfrmMain::UpdatePositionBar()
+{
+    FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
+    FPosBar->setValue(FView->ImageIndex());
+}
+
+// The bar is the user's way back into the list, also when the view shows
+// nothing (a file that failed to decode, a position cleared by a rescan).
 void TfrmMain::PosBarEndTrack()
 {
-    if (FView && FView->HasImage())
+    if (FView && FView->ImageCount() > 0)
         FView->GoToIndex(FPosBar->value());
 }
 

@@ -174,6 +174,7 @@ private:
     void BuildChrome();
     void ShowWindowMenu(const QPoint& at);
     void ImageChanged();
+    void UpdatePositionBar();
     void PosBarEndTrack();
     void ShowCursorAgain();
     QAction* Act(const char* name) const { return (*FActions)[name]; }

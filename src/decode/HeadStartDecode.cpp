@@ -2,22 +2,68 @@
 
 #include <QFileInfo>
 
+#include "decode/FileBytes.h"
+#include "decode/GifDecoder.h"
+#include "decode/JpegDecoder.h"
+#include "decode/ZVRotateImage.h"
 #include "imagelist/TZorvinImageType.h"
+#include "platform/NativePath.h"
+
+namespace {
+
+constexpr int64_t ReadLimit = int64_t(1) << 30;
+
+// This thread runs while the application object is being built, so it uses
+// only code that needs none of Qt's global state: the file is read with
+// POSIX calls (no QFile, which is a QObject), and only formats whose decoders
+// are our own are taken. ICO files may hold PNG entries that need Qt's image
+// plug-ins, and BMP's alpha conversion may use Qt's thread pool; those are
+// left to the loader.
+void Decode(TBufImage* slot, const QString& path, const TZorvinImageType& type, const TDecodeParams& params)
+{
+    const QByteArray bytes = ReadPlainFile(NativePath::Encode(path), ReadLimit);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    if (type.IsJpeg()) {
+        auto result = JpegDecoder::Decode(data, size_t(bytes.size()), params.ScreenSize);
+        if (result.Status == JpegDecoder::TJpegStatus::Ok)
+            slot->Bitmap = std::move(result.Picture);
+        if (params.AutoRotate && !slot->Bitmap.isNull())
+            TZVRotateImage(slot).AutoRotate(path);
+    } else {
+        auto still = GifDecoder::DecodeStill(data, size_t(bytes.size()));
+        if (still.Status == GifDecoder::TGifStatus::Ok) {
+            if (still.FrameCount == 1)
+                slot->Bitmap = std::move(still.Picture);
+            else
+                slot->Animated = true;  // the player reads the animation when it is shown
+        }
+    }
+}
+
+} // namespace
 
 THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& params) : Params(params)
 {
     // Plug-ins are not loaded yet: only the built-in readers are used, and a
     // file a plug-in would take is left to the loader.
     Params.SusieExtensions = nullptr;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (NativePath::KindOf(path) != NativePath::TKind::File)
         return;
-    if (!TZorvinImageType(path, nullptr).IsSupported())
+    const TZorvinImageType type(path, nullptr);
+    if (!type.IsJpeg() && !type.IsGif())
         return;
-    Path = info.absoluteFilePath();
-    Worker = std::thread([this] { LoadSlot(&Result, Path, Params); });
+    Path = QFileInfo(path).absoluteFilePath();
+    Worker = std::thread([this, type] {
+        try {
+            Decode(&Result, Path, type, Params);
+        } catch (...) {
+            // Out of memory: nothing is handed over, the loader decodes the
+            // file again.
+            Result = TBufImage();
+            Path.clear();
+        }
+    });
 }
-
 THeadStartDecode::~THeadStartDecode()
 {
     if (Worker.joinable())

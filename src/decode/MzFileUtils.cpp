@@ -1,6 +1,5 @@
 #include "decode/MzFileUtils.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TMzWideFileStream::TMzWideFileStream(const QString& fileName, uint32_t mode)
         flags |= access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
         FWritable = access != 0;
     }
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = NativePath::Encode(fileName);
     if (path.isEmpty())
         throw EFOpenError(fileName, ENOENT);
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; such
@@ -229,7 +230,7 @@ void TMzWideFileStream::Seek(int64_t position)
 
 bool FileExistsWide(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = NativePath::Encode(path);
     if (name.isEmpty())
         return false;
     struct stat st {};

@@ -4,12 +4,14 @@
 #include <cstdint>
 
 // Every decoded picture is allocated through NewPicture, which refuses sizes
-// a header may promise but no viewer can hold: more than 16384 pixels on a
-// side, or more than 1 GiB of pixels. A refused or failed allocation gives a
+// a header may promise but no viewer can hold: more than 1 GiB of pixels, or
+// more than 65535 pixels on a side (what the view's zoom arithmetic, the
+// scaling and the rotation are made for; panoramas of 20000 pixels and more
+// are ordinary). A refused or failed allocation gives a
 // null QImage, which readers turn into an empty slot.
 namespace PictureLimits {
 
-constexpr int64_t MaxSide = 16384;
+constexpr int64_t MaxSide = 65535;
 constexpr int64_t MaxBytes = int64_t(1) << 30;
 
 // Sizes are taken as 64-bit so a crafted header cannot overflow the check.

@@ -40,11 +40,11 @@ void TZVGif::Read()
 std::unique_ptr<TGifAnimation> LoadGifFile(const QString& path)
 {
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !LooksLikeGif(file))
+        const std::unique_ptr<QFile> file = OpenPlainFile(path);
+        if (!file || !LooksLikeGif(*file))
             return nullptr;
-        const QByteArray bytes = ReadFileBytes(file, GifReadLimit);
-        file.close();
+        const QByteArray bytes = ReadFileBytes(*file, GifReadLimit);
+        file->close();
         return GifDecoder::DecodeAnimation(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                            size_t(bytes.size()));
     } catch (const std::exception&) {

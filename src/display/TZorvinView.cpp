@@ -10,6 +10,7 @@
 #include "display/TGifPlayer.h"
 #include "display/uImageUtils.h"
 #include "imagelist/TZorvinImageType.h"
+#include "platform/NativePath.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -58,6 +59,10 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
     List->OnAnimation = [this](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
         AcceptAnimation(std::move(animation));
     };
+    List->OnListChanged = [this](TImageManager*) {
+        if (OnListChanged)
+            OnListChanged(this);
+    };
     List->SetBufferRadius(Options->Buffer);
     List->SetAutoRotate(Options->AutoRotate);
     List->SetSort(Options->SortOrder, Options->SortAscend);
@@ -69,14 +74,17 @@ void TZorvinView::OpenPath(const QString& path, bool allowFolder)
 {
     if (path.isEmpty())
         return;
+    // The kind is asked of the system by the name's exact bytes: a name that
+    // is not UTF-8 would be lost in Qt's own conversion.
+    const NativePath::TKind kind = NativePath::KindOf(path);
     const QFileInfo info(path);
-    if (allowFolder && info.isDir()) {
+    if (allowFolder && kind == NativePath::TKind::Folder) {
         if (OnOpening)
             OnOpening(this, path);
         List->OpenFolder(info.absoluteFilePath(), true);
         return;
     }
-    if (!info.exists() || info.isDir())
+    if (kind == NativePath::TKind::Missing || kind == NativePath::TKind::Folder)
         return;
     if (TZorvinImageType(path, SusieExtensions).IsSupported()) {
         Source.reset();

@@ -41,6 +41,7 @@ public:
     TPathEvent OnOpening;
     TErrorEvent OnError;
     TViewEvent OnImageChanged;
+    TViewEvent OnListChanged;  // a rescan moved the count or the position, not the picture
     TAreaEvent OnGetArea;
     TViewEvent OnPainted;
     TPathEvent OnLoading;

@@ -1,12 +1,13 @@
 #include "imagelist/FolderScan.h"
 
-#include <QFile>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "imagelist/TZorvinImageType.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool StatAt(int dirFd, const char* name, int64_t* size, int64_t* lastWriteNs)
 
 bool StatImageFile(const QString& path, int64_t* size, int64_t* lastWriteNs)
 {
-    return StatAt(AT_FDCWD, QFile::encodeName(path).constData(), size, lastWriteNs);
+    return StatAt(AT_FDCWD, NativePath::Encode(path).constData(), size, lastWriteNs);
 }
 
 void StatEntries(const QString& folder, TFileList& files)
@@ -40,7 +41,7 @@ void StatEntries(const QString& folder, TFileList& files)
 TFileList ScanImageFiles(const QString& folder, const QStringList* susieExtensions, bool withTimes)
 {
     TFileList list;
-    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    DIR* dir = opendir(NativePath::Encode(folder).constData());
     if (!dir)
         return list;
     const int dirFd = dirfd(dir);
@@ -50,7 +51,7 @@ TFileList ScanImageFiles(const QString& folder, const QStringList* susieExtensio
             continue;  // hidden, and "." / ".."
         if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;  // folders, sockets, devices, pipes
-        type.FileName = QFile::decodeName(e->d_name);
+        type.FileName = NativePath::Decode(e->d_name, qsizetype(strlen(e->d_name)));
         if (!type.IsSupported())
             continue;
         auto slot = std::make_shared<TBufImage>();

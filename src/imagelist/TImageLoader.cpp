@@ -217,6 +217,7 @@ void TImageLoader::PollWatch(int& last)
 void TImageLoader::Rescan(int& last)
 {
     const int c = Current;
+    const size_t count = Files.size();
     const QString currentName = (c >= 0 && c < int(Files.size())) ? Files[size_t(c)].Name : QString();
     bool currentVanished = false;
     for (int i = int(Files.size()) - 1; i >= 0; --i) {
@@ -247,6 +248,10 @@ void TImageLoader::Rescan(int& last)
     if (Current != -1 && currentVanished)
         Files[size_t(Current)].Slot->NotifyPending = true;
     AddNewFiles();
+    // The main thread keeps copies of the position and the count (the image
+    // list's index, the position bar, the caption): they follow this one.
+    if (Files.size() != count || Current != c)
+        Post(WM_LIST_CHANGED, 0, 0);
 }
 
 // Appends the admitted files that the list does not hold yet, at the end.
@@ -254,7 +259,8 @@ void TImageLoader::AddNewFiles()
 {
     TFileList found = ScanImageFiles(FolderPath, SusieExtensions, TFileSort::NeedsTimes(Order));
     for (TFileEntry& entry : found) {
-        if (IndexOfLocked(entry.Name) < 0)
+        // Names that differ only in case are different files here.
+        if (ExactIndexLocked(entry.Name) < 0)
             Files.push_back(std::move(entry));
     }
 }
@@ -339,6 +345,17 @@ void TImageLoader::SelectFile(const QString& path)
     }
     const int previous = Current;
     Current = IndexOfLocked(name);
+    if (ExactIndexLocked(name) < 0) {
+        // A file made after the last scan (a hand-off of a file just
+        // written, say) is not in the list yet: the folder is read again
+        // for new files, which are appended, so no position moves.
+        const size_t count = Files.size();
+        AddNewFiles();
+        if (Files.size() != count) {
+            Current = IndexOfLocked(name);
+            Post(WM_LIST_CHANGED, 0, 0);
+        }
+    }
     Idle = false;
     if (Current == previous)
         RequestReloadLocked();
@@ -473,12 +490,26 @@ void TImageLoader::SetCurrentIndex(int index)
 
 // ---- queries --------------------------------------------------------------
 
+// Linux names that differ only in case are different files: the exact name
+// wins, and a match without regard to case is taken only when no entry has
+// the exact name.
 int TImageLoader::IndexOfLocked(const QString& name) const
 {
     if (name.isEmpty())
         return -1;
+    if (const int exact = ExactIndexLocked(name); exact >= 0)
+        return exact;
     for (size_t i = 0; i < Files.size(); ++i) {
         if (LocaleCollator::EqualsIgnoreCase(Files[i].Name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+int TImageLoader::ExactIndexLocked(const QString& name) const
+{
+    for (size_t i = 0; i < Files.size(); ++i) {
+        if (Files[i].Name == name)
             return int(i);
     }
     return -1;

@@ -157,13 +157,18 @@ void TImageManager::OpenFile(const QString& path)
     OpenFolder(folder, false);
     FileName = name;
     const int i = ImageLoader->IndexOf(name);
-    if (i >= 0) {
+    if (i >= 0 && ImageLoader->NameAt(i) == name) {
         ImageIndex = i;
         Deliver(ImageLoader->SlotAt(i));
         ImageLoader->SetCurrentIndex(i);
     } else {
+        // Not in the list under this exact name: the loader looks for it
+        // among the folder's new files before it falls back to a name that
+        // differs only in case.
         ImageLoader->SelectFile(folder + name);
         ImageIndex = ImageLoader->CurrentIndex();
+        if (ImageIndex >= 0)
+            FileName = ImageLoader->CurrentName();
     }
 }
 
@@ -281,5 +286,11 @@ void TImageManager::WndProc(int message, quintptr wParam, qintptr lParam)
     } else if (message == TImageLoader::WM_ANIMATION_READY) {
         FireAnimation(wParam);
         ImageLoader->ResumePrefetch();
+    } else if (message == TImageLoader::WM_LIST_CHANGED) {
+        ImageIndex = ImageLoader->CurrentIndex();
+        if (ImageIndex >= 0)
+            FileName = ImageLoader->CurrentName();
+        if (OnListChanged)
+            OnListChanged(this);
     }
 }

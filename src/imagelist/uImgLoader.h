@@ -35,6 +35,7 @@ class TImageLoader {
 public:
     static constexpr int WM_SLOT_READY = 1124;       // wParam slot or 0, lParam 1: take position
     static constexpr int WM_ANIMATION_READY = 1129;  // wParam animation (owned by receiver) or 0
+    static constexpr int WM_LIST_CHANGED = 1130;     // a rescan changed the list or the position
 
     TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
                  const QStringList* susieExtensions);
@@ -107,6 +108,7 @@ private:
     void RequestReloadLocked();
     void RemoveCurrentLocked(bool toTrash, std::unique_lock<std::mutex>& lock);
     int IndexOfLocked(const QString& name) const;
+    int ExactIndexLocked(const QString& name) const;
     void OpenWatchLocked();
 
     TPostFunc Post;

@@ -31,6 +31,7 @@ public:
     int ImageIndex = -1;  // the current position as last seen; -1 for none
     TImageEvent OnImage;          // this slot is the image to show (null: show nothing)
     TAnimationEvent OnAnimation;  // show this animation (null: reading it failed)
+    std::function<void(TImageManager*)> OnListChanged;  // the count or the position moved
 
     int Count() const;
     bool IsLast() const;

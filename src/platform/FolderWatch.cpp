@@ -1,6 +1,7 @@
 #include "platform/FolderWatch.h"
 
-#include <QFile>
+#include "platform/NativePath.h"
+
 #include <cerrno>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ bool TFolderWatch::Open(const QString& folder)
     // Name changes only: creation, deletion and both halves of a rename.
     const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
                           | IN_MOVE_SELF | IN_ONLYDIR;
-    if (inotify_add_watch(Fd, QFile::encodeName(folder).constData(), mask) < 0) {
+    if (inotify_add_watch(Fd, NativePath::Encode(folder).constData(), mask) < 0) {
         Close();
         return false;
     }

@@ -208,6 +208,41 @@ private slots:
         QVERIFY(window.windowTitle().contains(QStringLiteral("[3/3]")));
     }
 
+    // The bar is the way back into the list also when the view shows nothing.
+    void positionBarLeadsIntoTheListWhenNothingIsShown()
+    {
+        MakeBmp(QStringLiteral(".hidden.bmp"), QSize(8, 8), Qt::yellow);
+        TfrmMain window(Ini);
+        window.SetStartPath(Folder + QStringLiteral(".hidden.bmp"));  // not in the list
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.View()->ImageCount(), 3);
+        QVERIFY(!window.View()->HasImage());
+        QSlider* bar = window.PosBar();
+        bar->setMaximum(2);
+        bar->setValue(1);
+        emit bar->sliderReleased();
+        QTRY_COMPARE(window.View()->CurrentName(), QStringLiteral("b.bmp"));
+        QTRY_VERIFY(window.View()->HasImage());
+    }
+
+    // Files removed from outside before the current one: the same file stays
+    // on screen, and the bar and the caption give its new place.
+    void positionBarAndCaptionFollowARescan()
+    {
+        TfrmMain window(Ini);
+        ShowFolder(window);
+        window.View()->GoToIndex(2);
+        QTRY_VERIFY(window.windowTitle().startsWith(Folder + QStringLiteral("c.bmp  [3/3]")));
+        QVERIFY(QFile::remove(Folder + QStringLiteral("a.bmp")));
+        QVERIFY(QFile::remove(Folder + QStringLiteral("b.bmp")));
+        // The folder watch is read every four seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().startsWith(Folder + QStringLiteral("c.bmp  [1/1]")), 10000);
+        QCOMPARE(window.PosBar()->maximum(), 0);
+        QCOMPARE(window.PosBar()->value(), 0);
+        QCOMPARE(window.View()->ImageIndex(), 0);
+    }
+
     // Hiding the dock gives its rows to the image area and is remembered.
     void toggleMenuHidesTheDockAndIsSaved()
     {

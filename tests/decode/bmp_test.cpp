@@ -512,16 +512,16 @@ TEST(BmpReader, BadFilesLeaveAReadyEmptySlot)
 }
 
 // The largest picture the limits allow is decoded; one pixel more is not.
-TEST(BmpLimits, SixteenThousandPixelsWideButNoWider)
+TEST(BmpLimits, TheLongestSideButNoLonger)
 {
-    for (int width : {16384, 16385}) {
+    for (int width : {65535, 65536}) {
         SCOPED_TRACE(width);
         const int stride = (width + 31) / 32 * 4;
         const QByteArray file = BmpFile(InfoHeader(width, 2, 1, 0), Palette({K, W}), QByteArray(2 * stride, '\xff'));
         const QImage picture = DecodeBytes(file);
-        if (width == 16384) {
-            ASSERT_EQ(picture.size(), QSize(16384, 2));
-            EXPECT_EQ(picture.pixel(16383, 1), W);
+        if (width == 65535) {
+            ASSERT_EQ(picture.size(), QSize(65535, 2));
+            EXPECT_EQ(picture.pixel(65534, 1), W);
         } else {
             EXPECT_TRUE(picture.isNull());
         }

@@ -266,7 +266,10 @@ TEST(JpegDecode, BigFilesAreDecodedByLibjpegAtTheChosenScale)
         QSize Decoded;
     };
     for (const Case& c : {Case{{6000, 4000}, {3000, 2000}}, Case{{3841, 2161}, {1921, 1081}},
-                          Case{{3840, 2160}, {3840, 2160}}}) {
+                          Case{{3840, 2160}, {3840, 2160}},
+                          // Panoramas are decoded whole: the smaller ratio rules.
+                          Case{{20000, 1000}, {20000, 1000}}, Case{{1000, 20000}, {1000, 20000}},
+                          Case{{65500, 16}, {65500, 16}}}) {
         const auto result = DecodeBytes(FlatJpeg(c.Image.width(), c.Image.height(), 40, 120, 200));
         ASSERT_EQ(result.Status, TJpegStatus::Ok);
         EXPECT_EQ(result.ImageSize, c.Image);
@@ -417,16 +420,17 @@ TEST(JpegDecode, BadInputGivesAStatusAndNoPicture)
         {"truncated in the scan", good.left(good.size() * 2 / 3), TJpegStatus::Truncated},
         {"progressive, truncated", cutInLastScan(progressive), TJpegStatus::Truncated},
         {"arithmetic, truncated", cutInLastScan(arithmetic), TJpegStatus::Truncated},
-        // No reduction: the height is below the screen's, so the full width
-        // of 20000 would exceed 16384. Refused from the header alone.
-        {"20000 x 100", WithFrameSize(good, 20000, 100), TJpegStatus::TooLarge},
-        {"16385 x 8", WithFrameSize(good, 16385, 8), TJpegStatus::TooLarge},
     };
     for (const Case& c : cases) {
         const auto result = DecodeBytes(c.Bytes);
         EXPECT_EQ(result.Status, c.Status) << c.Name;
         EXPECT_TRUE(result.Picture.isNull()) << c.Name;
     }
+    // No reduction without a screen size: 65000 x 4200 would take more than
+    // 1 GiB. Refused from the header alone.
+    const auto huge = DecodeBytes(WithFrameSize(good, 65000, 4200), QSize(0, 0));
+    EXPECT_EQ(huge.Status, TJpegStatus::TooLarge);
+    EXPECT_TRUE(huge.Picture.isNull());
     // Without a screen size nothing is reduced.
     EXPECT_EQ(DecodeBytes(WithFrameSize(good, 20000, 15000), QSize(0, 0)).Status,
               TJpegStatus::TooLarge);
@@ -494,7 +498,6 @@ TEST(TZVJpegReader, BadFilesGiveAnEmptyReadySlot)
         {"truncated.jpg", good.left(good.size() / 2)},
         {"text.jpg", QByteArray("this is not a picture\n")},
         {"gif.jpg", QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)},
-        {"huge.jpg", WithFrameSize(good, 20000, 100)},
     };
     for (const auto& [name, bytes] : files) {
         const QString path = dir.filePath(name);

@@ -22,7 +22,9 @@ TEST(PictureLimits, AllocatesWithinTheLimitsInQImagesOwnLayout)
         {"photo-sized, huge-page blocks", 3001, 2000, QImage::Format_RGB32, true},
         {"odd width, rows padded to 32 bits", 4097, 1100, QImage::Format_RGB888, true},
         {"palette picture", 5001, 1000, QImage::Format_Indexed8, true},
-        {"side too long", 16385, 1, QImage::Format_RGB32, false},
+        {"panorama", 20000, 1000, QImage::Format_RGB32, true},
+        {"longest side", 65535, 3, QImage::Format_RGB32, true},
+        {"side too long", 65536, 1, QImage::Format_RGB32, false},
         {"more than 1 GiB", 16384, 8193, QImage::Format_RGBA64, false},
         {"empty", 0, 10, QImage::Format_RGB32, false},
     };

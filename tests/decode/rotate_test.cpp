@@ -66,7 +66,8 @@ QImage Pattern(int w, int h, QImage::Format format)
 TEST(RotateBitmap90, EveryPixelLandsWhereAQuarterTurnPutsIt)
 {
     // Sizes around the routine's tiles of 128 pixels.
-    const std::vector<QSize> sizes = {{1, 1}, {3, 2}, {2, 3}, {1, 9}, {9, 1}, {128, 128}, {129, 127}, {260, 67}, {300, 1}};
+    const std::vector<QSize> sizes = {{1, 1}, {3, 2}, {2, 3}, {1, 9}, {9, 1}, {128, 128}, {129, 127}, {260, 67}, {300, 1},
+                                      {65535, 3}, {2, 65535}};  // the longest sides a picture may have
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         for (const QSize& size : sizes) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " format " << format);
@@ -144,8 +145,8 @@ TEST(RotateBitmap90, OtherFormatsAreTurnedWithTheirColours)
 TEST(RotateBitmap90, NullAndRefusedPicturesGiveNull)
 {
     EXPECT_TRUE(TZVRotateImage::RotateBitmap90(QImage(), 1).isNull());
-    // 16385 × 1 is a valid source, but its turn is taller than the limit allows.
-    QImage wide(16385, 1, QImage::Format_RGB32);
+    // 65536 × 1 is a valid QImage, but its turn is taller than the limit allows.
+    QImage wide(65536, 1, QImage::Format_RGB32);
     ASSERT_FALSE(wide.isNull());
     wide.fill(Qt::white);
     EXPECT_TRUE(TZVRotateImage::RotateBitmap90(wide, 1).isNull());
@@ -180,7 +181,7 @@ TEST(RotateSlot, FourRightTurnsGiveThePictureBackAndTurnsAddUp)
 TEST(RotateSlot, FailedTurnLeavesTheSlotEmpty)
 {
     TBufImage slot;
-    slot.Bitmap = QImage(1, 16385, QImage::Format_RGB32);
+    slot.Bitmap = QImage(1, 65536, QImage::Format_RGB32);
     slot.Bitmap.fill(Qt::red);
     slot.Loaded = true;
     TZVRotateImage rotate(&slot);

@@ -173,6 +173,10 @@ const SizeCase kRatios[] = {
     {10, 7, 37, 23},      // enlarged both ways
     {1, 1, 5, 3},         // a single pixel enlarged
     {1000, 800, 333, 271},  // large enough to be split over threads
+    {65535, 2, 1311, 1},  // the longest side fitted to a screen
+    {2, 65535, 1, 1311},
+    {65535, 1, 1, 1},     // every column of the longest side in one pixel
+    {20000, 40, 1200, 3},  // a panorama
 };
 
 TEST(QualityMode, WithinOneOfReferenceOnRandomPictures)
@@ -224,7 +228,9 @@ TEST(QualityMode, EnlargementIsSmoothNotBlocky)
 TEST(BothModes, ConstantPictureStaysExactlyConstant)
 {
     const uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF7F3A01u, 0x80402010u /* premultiplied */};
-    const SizeCase sizes[] = {{97, 61, 13, 7}, {3000, 2, 7, 2}, {5, 3, 1000, 7}, {40, 30, 17, 90}, {2, 700, 1, 1}};
+    const SizeCase sizes[] = {{97, 61, 13, 7},   {3000, 2, 7, 2},  {5, 3, 1000, 7},  {40, 30, 17, 90},
+                              {2, 700, 1, 1},    {65535, 2, 1, 1}, {2, 65535, 1, 2}, {65535, 3, 1311, 1},
+                              {3, 2, 2, 65535}};
     for (uint32_t colour : colours) {
         const QImage::Format format = qAlpha(colour) == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
         for (const SizeCase& s : sizes) {
@@ -256,7 +262,8 @@ TEST(QualityMode, OtherModeValuesActAsQuality)
 TEST(SpeedMode, TakesTheRowsAndColumnsOfTheFloorRule)
 {
     const SizeCase sizes[] = {{97, 61, 13, 7}, {64, 48, 32, 24}, {10, 7, 37, 23}, {300, 5, 7, 1},
-                              {7, 300, 3, 11}, {1000, 800, 333, 271}, {5, 5, 1, 1}};
+                              {7, 300, 3, 11}, {1000, 800, 333, 271}, {5, 5, 1, 1},
+                              {65535, 3, 1311, 2}, {3000, 2, 65535, 1}};
     for (const SizeCase& s : sizes) {
         const QImage source = CoordinatePicture(s.w, s.h);
         const QImage out = StretchBitmap(source, s.dw, s.dh, COLORONCOLOR);
@@ -338,8 +345,8 @@ TEST(Refusals, EmptyOrOversizedRequestsGiveNullPictures)
         EXPECT_TRUE(StretchBitmap(source, 5, 0, mode).isNull());
         EXPECT_TRUE(StretchBitmap(source, -3, 5, mode).isNull());
         EXPECT_TRUE(StretchBitmap(QImage(), 5, 5, mode).isNull());
-        EXPECT_TRUE(StretchBitmap(source, 16385, 1, mode).isNull());  // a side over the picture limit
-        EXPECT_TRUE(StretchBitmap(source, 1, 16385, mode).isNull());
+        EXPECT_TRUE(StretchBitmap(source, 65536, 1, mode).isNull());  // a side over the picture limit
+        EXPECT_TRUE(StretchBitmap(source, 1, 65536, mode).isNull());
         EXPECT_TRUE(StretchRect(source, TIntRect{3, 3, 2, 5}, TIntRect{0, 0, 4, 4}, mode).isNull());
         EXPECT_TRUE(StretchRect(source, TIntRect{0, 0, 7, 7}, TIntRect{0, 0, -1, 4}, mode).isNull());
         EXPECT_TRUE(StretchRect(source, TIntRect{INT32_MIN, 0, INT32_MAX, 7}, TIntRect{0, 0, 4, 4}, mode).isNull());

@@ -199,6 +199,36 @@ TEST_F(ViewTest, APictureOver200TimesWiderThanTheAreaGetsZoomZeroAndDrawsNothing
     EXPECT_EQ(View->Scroll().y(), 0);
 }
 
+TEST_F(ViewTest, PanoramasAreFittedPaintedAndZoomed)
+{
+    struct Case {
+        const char* Title;
+        QSize Picture;
+        int Zoom;
+        QSize ScaledSize;
+    };
+    const Case cases[] = {
+        {"wide", {20000, 1000}, 6, {1200, 60}},
+        {"tall", {1000, 20000}, 4, {40, 800}},
+        {"longest side across", {65535, 400}, 2, {1311, 8}},
+        {"longest side down", {300, 65535}, 1, {3, 655}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title);
+        Open({1280, 720});
+        Show(Solid(c.Picture.width(), c.Picture.height(), Qt::red));
+        EXPECT_EQ(View->Zoom(), c.Zoom);
+        EXPECT_EQ(QSize(View->ScaledWidth(), View->ScaledHeight()), c.ScaledSize);
+        EXPECT_EQ(At(640, 360), 0xFF0000u);
+        // Every zoom step paints the visible part of the source, however long.
+        for (int step = View->Zoom(); step > 0; step = TZorvinView::ZoomInStep(step)) {
+            View->ZoomTo(step);
+            EXPECT_EQ(View->Zoom(), step);
+            EXPECT_EQ(At(640, 360), 0xFF0000u) << "zoom " << step;
+        }
+    }
+}
+
 TEST_F(ViewTest, TwoStageModePaintsTheFastReductionThenTheQualityOne)
 {
     Options.ShrinkMode = 2;

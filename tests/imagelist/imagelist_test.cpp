@@ -129,10 +129,50 @@ TEST_F(ImageList, OpenFileSelectsItAndABareNameOpensInTheCurrentFolder)
     EXPECT_EQ(Manager->ImageIndex, 3);
     EXPECT_EQ(Manager->FileName, "img003.jpg");
     EXPECT_EQ(Shown, std::vector<QString>{"img003.jpg"});
-    Manager->OpenFile("IMG001.JPG");  // name lookups ignore case
+    Manager->OpenFile("IMG001.JPG");  // no such name: a match without regard to case
     Settle();
     EXPECT_EQ(Manager->ImageIndex, 1);
+    EXPECT_EQ(Shown.back(), "img001.jpg");
+}
+
+TEST_F(ImageList, NamesThatDifferOnlyInCaseAreDifferentFiles)
+{
+    Touch("img.bmp", 10);
+    Touch("IMG.bmp", 20);
+    Touch("other.bmp", 30);
+    Start();
+    for (const QString name : {"IMG.bmp", "img.bmp"}) {
+        Manager->OpenFile(Folder + name);
+        Settle();
+        EXPECT_EQ(Manager->FileName, name);
+        EXPECT_EQ(Manager->NameAt(Manager->ImageIndex), name);
+        ASSERT_FALSE(Shown.empty());
+        EXPECT_EQ(Shown.back(), name);
+        EXPECT_EQ(ShownPicture.pixel(0, 0) & 0xFFFFFF, name == "IMG.bmp" ? 20u : 10u) << "the file's own picture";
+    }
+}
+
+// A second start hands over a file written a moment ago, before the folder
+// watch has told the loader about it.
+TEST_F(ImageList, OpeningAFileMadeAfterTheScanReadsTheFolderAgain)
+{
+    MakeNumbered(3);
+    Start();
+    Manager->OpenFile(Folder + Numbered(1));
+    Settle();
+    Touch("new.jpg", 5);
+    Touch("IMG001.JPG", 6);  // a case twin of the current file
+    Manager->OpenFile(Folder + "new.jpg");
+    Settle();
+    EXPECT_EQ(Manager->Count(), 5);
+    EXPECT_EQ(Manager->FileName, "new.jpg");
+    EXPECT_EQ(Manager->NameAt(Manager->ImageIndex), "new.jpg");
+    EXPECT_EQ(Shown.back(), "new.jpg");
+    EXPECT_EQ(Names().mid(0, 3), QStringList({Numbered(0), Numbered(1), Numbered(2)})) << "no position moved";
+    Manager->OpenFile(Folder + "IMG001.JPG");
+    Settle();
     EXPECT_EQ(Shown.back(), "IMG001.JPG");
+    EXPECT_EQ(ShownPicture.pixel(0, 0) & 0xFFFFFF, 6u);
 }
 
 TEST_F(ImageList, AFileInAnotherFolderAtTheSamePositionIsShown)

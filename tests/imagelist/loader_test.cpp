@@ -182,6 +182,44 @@ TEST_F(Loader, EntriesVanishingBeforeTheCurrentKeepTheSameFileCurrent)
     EXPECT_TRUE(Shown.empty()) << "nothing else is shown in its place";
 }
 
+TEST_F(Loader, AfterARescanTheManagersPositionFollowsTheLoaders)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        Touch(name);
+    Start();
+    int changes = 0;
+    Manager->OnListChanged = [&](TImageManager*) { ++changes; };
+    Manager->Loader().SetWatchPollInterval(std::chrono::milliseconds(20));
+    Manager->OpenFile(Folder + "c.jpg");
+    ClearRecords();
+    ASSERT_TRUE(QFile::remove(Folder + "a.jpg"));
+    ASSERT_TRUE(QFile::remove(Folder + "b.jpg"));
+    ASSERT_TRUE(Eventually([&] { return Manager->Count() == 2 && Manager->ImageIndex == 0; }));
+    EXPECT_EQ(Manager->FileName, "c.jpg");
+    EXPECT_GE(changes, 1) << "the window is told, for its position bar and caption";
+    EXPECT_TRUE(Shown.empty()) << "the picture on screen stays";
+    Manager->Next();
+    Settle();
+    EXPECT_EQ(Manager->ImageIndex, 1);
+    EXPECT_EQ(Shown, std::vector<QString>{"d.jpg"});
+    Manager->Prev();
+    Settle();
+    EXPECT_EQ(Manager->ImageIndex, 0);
+    EXPECT_EQ(Shown.back(), "c.jpg");
+}
+
+TEST_F(Loader, ACaseTwinMadeLaterJoinsTheList)
+{
+    Touch("img.bmp");
+    Start();
+    Manager->Loader().SetWatchPollInterval(std::chrono::milliseconds(20));
+    Manager->OpenFolder(Folder, true);
+    Settle();
+    Touch("IMG.bmp");
+    ASSERT_TRUE(Eventually([&] { return Manager->Count() == 2; }));
+    EXPECT_EQ(Names(), QStringList({"img.bmp", "IMG.bmp"}));
+}
+
 TEST_F(Loader, ARenameIsARemovalPlusANewEntryAtTheEnd)
 {
     MakeNumbered(3);

@@ -59,3 +59,44 @@ wait_title() {
 regex_quote() {
   printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g'
 }
+
+# The screen pixel at the centre of window $1, as "R,G,B".
+centre_colour() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null \
+    | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
+}
+
+# Whether "R,G,B" ($1) lies within 12 of the colour R G B ($2 $3 $4): JPEG
+# rounding.
+near() {
+  local r g b
+  IFS=, read -r r g b <<<"$1"
+  [[ -n "$r" ]] && (( r - $2 < 12 && $2 - r < 12 && g - $3 < 12 && $3 - g < 12 \
+                      && b - $4 < 12 && $4 - b < 12 ))
+}
+
+# Waits until the centre of window $1 shows about the colour R G B.
+wait_near() {
+  for _ in $(seq 50); do
+    near "$(centre_colour "$1")" "$2" "$3" "$4" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until some pixel of the centre column of window $1 shows about the
+# colour R G B: a picture much wider than high, fitted, is a thin band in
+# the middle of the image area, which lies below the window's centre.
+wait_band() {
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "1x${HEIGHT}+$((X + WIDTH / 2))+${Y}" -depth 8 txt:- 2>/dev/null \
+      | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' > "$WORK/column"
+    while read -r colour; do
+      near "$colour" "$2" "$3" "$4" && return 0
+    done < "$WORK/column"
+    sleep 0.1
+  done
+  return 1
+}

@@ -28,13 +28,6 @@ stop() {
   VIEWER_PID=""
 }
 
-# The colour of the screen pixel at the centre of window $1, as "R,G,B".
-centre_colour() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null \
-    | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
-}
-
 wait_colour() {
   for _ in $(seq 100); do
     [[ "$(centre_colour "$1")" == "$2" ]] && return 0

@@ -490,9 +490,11 @@ void TfrmOverview::contextMenuEvent(QContextMenuEvent* event)
 void TfrmOverview::closeEvent(QCloseEvent* event)
 {
     // Closed by the window system: the main window's close command, which
-    // stores the settings and lets the window go.
-    event->ignore();
-    if (Host.CloseAction)
+    // stores the settings and lets the window go. The close the application
+    // sends every window when it quits is let through as it is: the main
+    // window's exit stores the open overview as open.
+    event->accept();
+    if (event->spontaneous() && Host.CloseAction)
         Host.CloseAction->trigger();
 }
 
