@@ -50,11 +50,9 @@ void TfrmMain::actOpenCurDirExecute(QAction*)
 void TfrmMain::actShowPropertyExecute(QAction*) {}     // file properties
 void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options dialog
 void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
-void TfrmMain::actSetWallPaperExecute(QAction*) {}     // wallpaper
 void TfrmMain::actDeleteExecute(QAction*) {}           // delete with confirmation
 void TfrmMain::actCopyFileExecute(QAction*) {}         // copy to a chosen folder
 void TfrmMain::actMoveFileExecute(QAction*) {}         // move to a chosen folder
-void TfrmMain::actProgramRun(QAction*) {}              // external programs
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
 void TfrmMain::actShowRegProgDlgExecute(QAction*)

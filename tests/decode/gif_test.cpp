@@ -442,10 +442,9 @@ TEST(GifBadInput, DamagedFilesGiveNoPictureAndNeverAnimate)
         {"png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), TGifStatus::Unreadable},
         {"cut in the first frame", good.left(firstImage + 14), TGifStatus::Unreadable},
         {"no trailer", good.left(good.size() - 1), TGifStatus::Ok},
-        {"canvas of 20000", [&] {
+        {"canvas of 65535 x 65535: more than 1 GiB", [&] {
              QByteArray b = good;
-             b[6] = char(20000 & 0xFF);
-             b[7] = char(20000 >> 8);
+             b[6] = b[7] = b[8] = b[9] = char(0xFF);
              return b;
          }(), TGifStatus::TooLarge},
     };

@@ -28,7 +28,9 @@ unset QT_QPA_PLATFORM
 
 # Xvfb picks a free display itself and writes its number to fd 3.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+  # -noreset: a server left without clients between two starts would reset
+  # and refuse connections for a moment.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [[ -s "$WORK/display" ]] && break
