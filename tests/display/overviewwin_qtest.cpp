@@ -134,6 +134,21 @@ private slots:
         QVERIFY(!w.Translucent());
     }
 
+    // A box from a hand-edited file that no window could have gives one
+    // that exists; the stored values stay.
+    void absurdBoxGivesAUsableWindow()
+    {
+        TOverViewOption o;
+        o.Width = 100000;
+        o.Height = -5;
+        TfrmOverview w(nullptr, nullptr, o, Host());
+        QCOMPARE(w.size(), QSize(4096, 1));
+        QVERIFY(w.Action("actCustomSize")->isChecked());
+        w.FormDestroy();
+        QCOMPARE(o.Width, 100000);
+        QCOMPARE(o.Height, -5);
+    }
+
     // Leaving the band above all windows neither hides nor moves it.
     void floatingChangesInPlace()
     {

@@ -67,9 +67,14 @@ bool PositionsKnown()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-int WindowSide(int v)
+// The bounding box as used: a side from a hand-edited settings file that
+// is 0, negative or absurd still gives a window that exists and a picture
+// that fits in memory. The stored values stay as they are.
+constexpr int LargestBoxSide = 4096;
+
+QSize Box(const TOverViewOption& options)
 {
-    return std::clamp(v, 1, QWIDGETSIZE_MAX);
+    return QSize(std::clamp(options.Width, 1, LargestBoxSide), std::clamp(options.Height, 1, LargestBoxSide));
 }
 
 } // namespace
@@ -219,7 +224,10 @@ void TfrmOverview::FormCreate()
     FTranslucency.SetRunning(Action("actUseAlphaBlending")->isChecked());
     ArmTranslucency();
 
-    resize(WindowSide(Options.Width), WindowSide(Options.Height));
+    resize(Box(Options));
+    // The rectangle covers the client until the first picture places it.
+    FImage->setGeometry(rect().adjusted(1, 1, -1, -1));
+    FBvZoom->setGeometry(FImage->rect());
     if (const auto at = OverviewPlacement::FromBase(Options.BaseSpot, Options.X, Options.Y, size(), Screen()))
         move(*at);
 }
@@ -246,7 +254,7 @@ void TfrmOverview::Rebuild()
     const QImage* source = View ? View->SourceBitmap() : nullptr;
     if (!source || source->width() == 0 || source->height() == 0)
         return;
-    const QSize fit = OverviewThumbnail::Size(source->size(), QSize(Options.Width, Options.Height));
+    const QSize fit = OverviewThumbnail::Size(source->size(), Box(Options));
     Thumb(FImage)->Picture = OverviewThumbnail::Make(*source, View->DisplayBitmap(), fit, Options.FastShrink);
     setGeometry(QRect(OverviewPlacement::KeepBase(Options.BaseSpot, geometry(), fit, Screen()), fit));
     UpdateRect();
