@@ -80,7 +80,8 @@ QSize Box(const TOverViewOption& options)
 } // namespace
 
 TfrmOverview::TfrmOverview(QWidget* owner, TZorvinView* view, TOverViewOption& options, THost host)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // The main window keeps the keyboard: the overview has no keys of its own.
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , View(view)
     , Options(options)
     , Host(std::move(host))
@@ -88,9 +89,7 @@ TfrmOverview::TfrmOverview(QWidget* owner, TZorvinView* view, TOverViewOption& o
 {
     setObjectName(QStringLiteral("frmOverview"));
     setWindowTitle(QStringLiteral("オーバービュー"));
-    // The main window keeps the keyboard: the overview has no keys of its own.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     FImage = new TThumbnailImage(this);
     FImage->installEventFilter(this);
     FBvZoom = new TMovableBevel(FImage);
