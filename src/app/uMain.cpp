@@ -25,6 +25,7 @@
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
 #include "display/uZorvinView.h"
+#include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
 #include "settings/uOption.h"
 #include "platform/NativePath.h"
@@ -178,6 +179,8 @@ void TfrmMain::CreateView()
     FView->OnPainted = [this](TZorvinView*) {
         UpdateCaption();
         UpdateActions();
+        if (FOverview)
+            FOverview->UpdateRect();
         if (!FIconsLoaded) {
             FIconsLoaded = true;
             FArea->AfterNextPaint = [this] { FActions->LoadIcons(); };
@@ -190,6 +193,8 @@ void TfrmMain::CreateView()
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path)));
+        if (FOverview)
+            FOverview->ClearPicture();
     };
     FView->OnError = [this](TZorvinView*, const QString& path, const QString& key) {
         if (key == QLatin1String(TZorvinView::FileNotSupported))
@@ -237,7 +242,7 @@ void TfrmMain::ImageChanged()
     UpdatePositionBar();
     if (FOption->ResetZoom)
         Act("actShowWindowSize")->setChecked(true);
-    // The overview's reopening and rebuilding come with the overview window.
+    OverviewImageChanged();
     UpdateActions();
 }
 
@@ -366,6 +371,11 @@ void TfrmMain::SaveAtExit()
     // placement saved is the window's, not the full screen's.
     StopSlideShow();
     setAcceptDrops(false);
+    // An overview open at exit opens again at the next start.
+    if (FOverview) {
+        CloseOverview();
+        FOption->OverView.Active = true;
+    }
     // A window that was never shown has no view: the stored last file stays.
     if (FView)
         FOption->LastFile = FView->CurrentFolder() + FView->CurrentName();

@@ -23,6 +23,7 @@ class TMainClient;
 class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
+class TfrmOverview;
 enum class TGesture;
 enum class TConventionalCommand;
 
@@ -99,6 +100,8 @@ public:
     void RunConventionalKey(TConventionalCommand command);
     // Scrolls the view (dragging and the drag commands).
     void ScrollView(int dx, int dy);
+    // Scrolls the view to a point, unchecked, and repaints it (the overview).
+    void ScrollViewTo(QPoint point);
     // The image area's cursor; a cursor hidden in full screen stays hidden.
     void SetAreaCursor(Qt::CursorShape shape);
     TMainInput& Input() const { return *FInput; }
@@ -179,6 +182,9 @@ public:
     bool SlideShowRunning() const;
     QTimer* SlideShowTimer() const { return FSlideShowTimer; }
 
+    // The overview window while it is open (uMainOverview.cpp).
+    TfrmOverview* Overview() const { return FOverview; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -241,6 +247,15 @@ private:
     bool FSavedFullScreen = false;
     bool FSavedRandomChecked = false;
     uint8_t FSavedSortOrder = 0;
+
+    // The overview: made and let go here; rebuilt, or reopened at start,
+    // after the view's next paint has reached the screen.
+    void CreateOverview();
+    void CloseOverview();
+    void OverviewImageChanged();
+    void OverviewAfterPaint();
+    TfrmOverview* FOverview = nullptr;
+    bool FOverviewPending = false;
 
     Qt::CursorShape FAreaCursor = Qt::ArrowCursor;
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches

@@ -9,6 +9,7 @@
 #include "app/TImageArea.h"
 #include "app/TMainInput.h"
 #include "display/uZorvinView.h"
+#include "display/ui/uOverviewWin.h"
 #include "settings/Bindings.h"
 #include "settings/ConventionalKeys.h"
 #include "settings/uOption.h"
@@ -71,8 +72,16 @@ void TfrmMain::ScrollView(int dx, int dy)
     if (!FView)
         return;
     FView->ScrollBy(dx, dy);
-    // The overview window's rectangle follows the view here, once the
-    // overview exists.
+    if (FOverview)
+        FOverview->UpdateRect();
+}
+
+void TfrmMain::ScrollViewTo(QPoint point)
+{
+    if (!FView)
+        return;
+    FView->ScrollTo(point);
+    FArea->update();
 }
 
 void TfrmMain::SetAreaCursor(Qt::CursorShape shape)

@@ -66,8 +66,6 @@ void TfrmMain::actShowPropertyExecute(QAction*)
 // now with their captions and enabling rules, and do nothing yet.
 void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options dialog
 void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
-void TfrmMain::actShowOverviewExecute(QAction*) {}     // overview window
-void TfrmMain::actCloseOverviewExecute(QAction*) {}    // overview window
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
 void TfrmMain::actShowRegProgDlgExecute(QAction*)

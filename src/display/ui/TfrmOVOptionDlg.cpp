@@ -1,0 +1,52 @@
+#include "display/ui/TfrmOVOptionDlg.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox* SizeEdit(const char* name, int value, QWidget* parent)
+{
+    auto* edit = new QSpinBox(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setRange(TfrmOVOptionDlg::Smallest, TfrmOVOptionDlg::Largest);
+    edit->setValue(value);
+    return edit;
+}
+
+} // namespace
+
+TfrmOVOptionDlg::TfrmOVOptionDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOVOptionDlg"));
+    setWindowTitle(QStringLiteral("サイズ・位置設定"));
+    setFixedSize(323, 166);
+
+    auto* group = new QGroupBox(QStringLiteral("サイズ"), this);
+    edW = SizeEdit("edW", 120, group);
+    edH = SizeEdit("edH", 90, group);
+    auto* sizes = new QHBoxLayout(group);
+    sizes->addWidget(edW);
+    sizes->addWidget(new QLabel(QStringLiteral("x"), group));
+    sizes->addWidget(edH);
+    sizes->addStretch();
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
