@@ -7,6 +7,8 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
+  # Qt's own texts in the language in use
+  qt6-translations-l10n
   libjpeg62-turbo-dev libgif-dev libicu-dev libxcb1-dev
   libgtest-dev googletest libbenchmark-dev
   # fuzz targets (clang with libFuzzer, ASan and UBSan)

@@ -3,6 +3,8 @@
 #include "app/MainActions.h"
 #include "platform/Lang.h"
 #include "settings/SettingsTexts.h"
+#include "shellops/ShellTexts.h"
+#include "display/OverviewTexts.h"
 
 namespace {
 
@@ -61,6 +63,8 @@ void RegisterAllTexts()
 {
     static const bool done = [] {
         RegisterSettingsTexts();
+        RegisterShellTexts();
+        RegisterOverviewTexts();
         Lang::AddDefaults(Texts);
         for (const TActionDef& def : TMainActions::Table()) {
             const QString base = QStringLiteral("frmMain.") + QLatin1String(def.Name);

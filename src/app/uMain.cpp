@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "app/CaptionFormat.h"
+#include "app/QtTranslations.h"
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
@@ -111,6 +112,7 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     // the built-in Japanese.
     FLanguages = Lang::Scan(LanguageFolders());
     Lang::Select(FOption->Language, FLanguages);
+    FollowLanguageWithQtTexts();
     BuildLanguageMenu();
     FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();

@@ -210,7 +210,9 @@ private:
     void MoveOrCopyCommand(bool copy);
     bool IsCurrentFile(const QString& path) const;
     void ShowFileMessage(const QString& text, bool now);
-    void FileOpFailed(const QString& what, const QString& path, const TFileOpResult& result);
+    // An error box: the text named what, with the path for its %1, then the
+    // system's reason.
+    void FileOpFailed(const char* what, const QString& path, const TFileOpResult& result);
 
     std::unique_ptr<TOption> FOption;
     std::unique_ptr<TMainActions> FActions;

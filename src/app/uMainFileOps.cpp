@@ -22,6 +22,7 @@
 #include "shellops/TZVFileOperation.h"
 #include "shellops/ui/BrowseFolder.h"
 #include "shellops/ui/uMoveDlg.h"
+#include "platform/Lang.h"
 
 namespace {
 
@@ -67,17 +68,17 @@ void TfrmMain::ShowFileMessage(const QString& text, bool now)
         FArea->Changed(drawn);
 }
 
-void TfrmMain::FileOpFailed(const QString& what, const QString& path, const TFileOpResult& result)
+void TfrmMain::FileOpFailed(const char* what, const QString& path, const TFileOpResult& result)
 {
     // The message painted before the operation goes with a redraw.
     if (FView)
         FView->Redraw();
-    QString text = NativePath::ForDisplay(path) + what;
+    QString text = Tr(what).arg(NativePath::ForDisplay(path));
     if (!result.FailedPath.isEmpty())
         text += QStringLiteral("\n\n") + NativePath::ForDisplay(result.FailedPath);
     if (!result.Error.isEmpty())
         text += QStringLiteral("\n") + result.Error;
-    ShowError(text, QStringLiteral("エラー"));
+    ShowError(text, Tr("ERROR"));
 }
 
 // The neighbour was shown before its predecessor left the list: the count
@@ -98,18 +99,18 @@ void TfrmMain::actDeleteExecute(QAction*)
         return;
     const QString path = FView->CurrentFolder() + name;
     if (FOption->ConfirmDelete
-        && !AskYesNo(NativePath::ForDisplay(path) + QStringLiteral(" を削除しても良いですか？"), QStringLiteral("確認")))
+        && !AskYesNo(Tr("MSG_CONFIRM_DELETE").arg(NativePath::ForDisplay(path)), Tr("CONFIRM")))
         return;
     if (!IsCurrentFile(path))
         return;
-    ShowFileMessage(NativePath::ForDisplay(path) + QStringLiteral(" を削除しています..."), false);
+    ShowFileMessage(Tr("MSG_DELETING").arg(NativePath::ForDisplay(path)), false);
     TTrashedFile item;
     const TFileOpResult result = FView->DeleteCurrent(&item);
     if (result.Ok) {
         FUndo.PushTrashed(item);
         ListShrank();
     } else
-        FileOpFailed(QStringLiteral(" をごみ箱へ移動できませんでした。"), path, result);
+        FileOpFailed("MSG_TRASH_FAILED", path, result);
     UpdateActions();
 }
 
@@ -126,8 +127,7 @@ void TfrmMain::actMoveFileExecute(QAction*)
 void TfrmMain::MoveOrCopyCommand(bool copy)
 {
     QString folder = FOption->LastDirForCopy;
-    const QString prompt = copy ? QStringLiteral("コピー先フォルダを選んでください")
-                                : QStringLiteral("移動先のフォルダを選んでください");
+    const QString prompt = Tr(copy ? "MSG_CHOOSE_COPY_FOLDER" : "MSG_CHOOSE_MOVE_FOLDER");
     if (!ChooseFolder(prompt, folder))
         return;
     if (!FView->HasImage())
@@ -143,7 +143,7 @@ void TfrmMain::MoveOrCopyCurrentFile(const QString& source, const QString& folde
     operation.DestFolder = folder;
     operation.IsCopy = copy;
     operation.ConfirmFirst = FOption->ConfirmMove;
-    operation.Confirm = [this](const QString& text) { return AskYesNo(text, QStringLiteral("確認")); };
+    operation.Confirm = [this](const QString& text) { return AskYesNo(text, Tr("CONFIRM")); };
     operation.AskConflict = ChooseConflict;
     const auto outcome = operation.Execute([&](TCollision mode) {
         if (!IsCurrentFile(source))
@@ -152,15 +152,14 @@ void TfrmMain::MoveOrCopyCurrentFile(const QString& source, const QString& folde
             const TBusyCursor busy;
             return operation.Perform(mode);
         }
-        ShowFileMessage(NativePath::ForDisplay(source) + QStringLiteral(" を移動しています..."), true);
+        ShowFileMessage(Tr("MSG_MOVING").arg(NativePath::ForDisplay(source)), true);
         return FView->RemoveCurrentWith([&](const QString&) {
             const TBusyCursor busy;
             return operation.Perform(mode);
         });
     });
     if (outcome == TZVFileOperation::TOutcome::Failed) {
-        FileOpFailed(copy ? QStringLiteral(" をコピーできませんでした。") : QStringLiteral(" を移動できませんでした。"),
-                     source, operation.Result);
+        FileOpFailed(copy ? "MSG_COPY_FAILED" : "MSG_MOVE_FAILED", source, operation.Result);
     } else if (outcome == TZVFileOperation::TOutcome::Done && !copy && !operation.Result.Unchanged) {
         FUndo.PushMoved(source, operation.Result.Path);
         ListShrank();
@@ -176,9 +175,9 @@ void TfrmMain::actUndoExecute(QAction*)
     const TFileOpResult result = FUndo.UndoLast(&restored);
     UpdateActions();
     if (!result.Ok) {
-        ShowError(QStringLiteral("元に戻せませんでした。\n\n") + NativePath::ForDisplay(result.FailedPath)
+        ShowError(Tr("MSG_UNDO_FAILED") + QStringLiteral("\n\n") + NativePath::ForDisplay(result.FailedPath)
                       + QStringLiteral("\n") + result.Error,
-                  QStringLiteral("エラー"));
+                  Tr("ERROR"));
         return;
     }
     OpenPath(restored, false);

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "decode/ExifInfo.h"
+#include "shellops/ShellTexts.h"
+#include "platform/Lang.h"
 
 namespace {
 
@@ -49,17 +51,17 @@ QString Exposure(double seconds)
     if (!(seconds > 0))
         return QString();
     if (seconds < 1)
-        return QStringLiteral("1/%1 秒").arg(std::lround(1 / seconds));
-    return QStringLiteral("%1 秒").arg(seconds, 0, 'g', 3);
+        return Tr("PROP_SECONDS").arg(QStringLiteral("1/%1").arg(std::lround(1 / seconds)));
+    return Tr("PROP_SECONDS").arg(QString::number(seconds, 'g', 3));
 }
 
 QString OrientationText(int value)
 {
     switch (value) {
-    case 1: return QStringLiteral("1 (標準)");
-    case 3: return QStringLiteral("3 (180度回転)");
-    case 6: return QStringLiteral("6 (右に90度回転)");
-    case 8: return QStringLiteral("8 (左に90度回転)");
+    case 1: return Tr("PROP_ORIENTATION_1");
+    case 3: return Tr("PROP_ORIENTATION_3");
+    case 6: return Tr("PROP_ORIENTATION_6");
+    case 8: return Tr("PROP_ORIENTATION_8");
     default: return QString::number(value);
     }
 }
@@ -74,42 +76,43 @@ void AddExif(const QString& path, QList<TPropertyRow>& rows)
     const TEntryItems& e = info.Entries;
     const auto add = [&rows](const char* label, const QString& value) {
         if (!value.isEmpty())
-            rows.push_back({QString::fromUtf8(label), value});
+            rows.push_back({Tr(label), value});
     };
     const QString make = Text(e, 0x010F, ExifIfd::Main);
     const QString model = Text(e, 0x0110, ExifIfd::Main);
-    add("カメラ", model.startsWith(make) ? model : (make + QLatin1Char(' ') + model).trimmed());
-    add("レンズ", Text(e, 0xA434, ExifIfd::Exif));
-    add("露出時間", Exposure(Number(e, 0x829A, ExifIfd::Exif)));
+    add("PROP_CAMERA", model.startsWith(make) ? model : (make + QLatin1Char(' ') + model).trimmed());
+    add("PROP_LENS", Text(e, 0xA434, ExifIfd::Exif));
+    add("PROP_EXPOSURE", Exposure(Number(e, 0x829A, ExifIfd::Exif)));
     const double aperture = Number(e, 0x829D, ExifIfd::Exif);
-    add("絞り値", std::isnan(aperture) ? QString() : QStringLiteral("f/%1").arg(aperture, 0, 'f', 1));
+    add("PROP_APERTURE", std::isnan(aperture) ? QString() : QStringLiteral("f/%1").arg(aperture, 0, 'f', 1));
     const double iso = Number(e, 0x8827, ExifIfd::Exif);
-    add("ISO感度", std::isnan(iso) ? QString() : QString::number(std::lround(iso)));
+    add("PROP_ISO", std::isnan(iso) ? QString() : QString::number(std::lround(iso)));
     const double focal = Number(e, 0x920A, ExifIfd::Exif);
-    add("焦点距離", std::isnan(focal) ? QString() : QStringLiteral("%1 mm").arg(focal, 0, 'g', 4));
-    add("撮影日時", Text(e, 0x9003, ExifIfd::Exif));
+    add("PROP_FOCAL", std::isnan(focal) ? QString() : QStringLiteral("%1 mm").arg(focal, 0, 'g', 4));
+    add("PROP_TAKEN", Text(e, 0x9003, ExifIfd::Exif));
     if (e.Find(ExifTag::Orientation, ExifIfd::Main) >= 0)
-        add("向き", OrientationText(info.Orientation()));
+        add("PROP_ORIENTATION", OrientationText(info.Orientation()));
 }
 
 } // namespace
 
 QList<TPropertyRow> ReadFileProperties(const QString& path)
 {
+    RegisterShellTexts();
     const QFileInfo file(path);
     QList<TPropertyRow> rows;
-    rows.push_back({QStringLiteral("名前"), file.fileName()});
-    rows.push_back({QStringLiteral("フォルダ"), file.absolutePath()});
+    rows.push_back({Tr("PROP_NAME"), file.fileName()});
+    rows.push_back({Tr("PROP_FOLDER"), file.absolutePath()});
     if (!file.exists())
         return rows;
-    rows.push_back({QStringLiteral("サイズ"), QLocale(QLocale::English).toString(file.size()) + QStringLiteral(" バイト")});
-    rows.push_back({QStringLiteral("更新日時"), file.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))});
+    rows.push_back({Tr("PROP_SIZE"), Tr("PROP_BYTES").arg(QLocale(QLocale::English).toString(file.size()))});
+    rows.push_back({Tr("PROP_MODIFIED"), file.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))});
     QImageReader reader(path);
     const QSize size = reader.size();
     if (size.isValid())
-        rows.push_back({QStringLiteral("画像サイズ"), QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())});
+        rows.push_back({Tr("PROP_PIXELS"), QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())});
     const QByteArray format = reader.format();
-    rows.push_back({QStringLiteral("形式"), format.isEmpty() ? file.suffix().toUpper() : QString::fromLatin1(format).toUpper()});
+    rows.push_back({Tr("PROP_FORMAT"), format.isEmpty() ? file.suffix().toUpper() : QString::fromLatin1(format).toUpper()});
     AddExif(path, rows);
     return rows;
 }

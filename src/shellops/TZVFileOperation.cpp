@@ -4,6 +4,8 @@
 
 #include "platform/NativePath.h"
 #include "shellops/ShellFileOps.h"
+#include "shellops/ShellTexts.h"
+#include "platform/Lang.h"
 
 QString TZVFileOperation::FileName() const
 {
@@ -12,8 +14,9 @@ QString TZVFileOperation::FileName() const
 
 QString TZVFileOperation::ConfirmText() const
 {
-    return NativePath::ForDisplay(SourcePath) + QStringLiteral(" を\n\n") + NativePath::ForDisplay(DestFolder)
-        + (IsCopy ? QStringLiteral(" にコピーしても良いですか？") : QStringLiteral(" に移動しても良いですか？"));
+    RegisterShellTexts();
+    return Tr(IsCopy ? "MSG_CONFIRM_COPY" : "MSG_CONFIRM_MOVE")
+        .arg(NativePath::ForDisplay(SourcePath), NativePath::ForDisplay(DestFolder));
 }
 
 TZVFileOperation::TOutcome TZVFileOperation::Execute(const std::function<TFileOpResult(TCollision mode)>& perform)

@@ -82,9 +82,13 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Slideshow Settings"));
         QCOMPARE(dialog.chkRepeat->text(), QStringLiteral("Repeat"));
 
+        // Qt's own texts (standard buttons, file dialogs) follow.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+
         languages->actions().at(0)->trigger();
         QCOMPARE(MenuTitles(window).first(), QStringLiteral("ファイル(&F)"));
         QCOMPARE(dialog.chkRepeat->text(), QStringLiteral("繰り返す"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
     }
 
     void theLanguageIsKeptInTheSettings()

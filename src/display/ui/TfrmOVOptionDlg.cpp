@@ -1,4 +1,5 @@
 #include "display/ui/TfrmOVOptionDlg.h"
+#include "display/OverviewTexts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,10 +24,11 @@ QSpinBox* SizeEdit(const char* name, int value, QWidget* parent)
 TfrmOVOptionDlg::TfrmOVOptionDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOVOptionDlg"));
-    setWindowTitle(QStringLiteral("サイズ・位置設定"));
+    RegisterOverviewTexts();
+    Texts.WindowTitle(this, "frmOVOptionDlg.Caption");
     setFixedSize(323, 166);
 
-    auto* group = new QGroupBox(QStringLiteral("サイズ"), this);
+    auto* group = Texts.Title(new QGroupBox(this), "frmOVOptionDlg.grpSize.Caption");
     edW = SizeEdit("edW", 120, group);
     edH = SizeEdit("edH", 90, group);
     auto* sizes = new QHBoxLayout(group);
@@ -35,9 +37,9 @@ TfrmOVOptionDlg::TfrmOVOptionDlg(QWidget* parent) : QDialog(parent)
     sizes->addWidget(edH);
     sizes->addStretch();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = Texts.Text(new QPushButton(this), "frmOVOptionDlg.btnOk.Caption");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = Texts.Text(new QPushButton(this), "frmOVOptionDlg.btnCancel.Caption");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

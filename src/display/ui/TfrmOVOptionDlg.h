@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/TextBinder.h"
+
 class QSpinBox;
 
 // The overview's custom size: the bounding box's width and height, each
@@ -15,4 +17,7 @@ public:
 
     static constexpr int Smallest = 30;
     static constexpr int Largest = 500;
+
+private:
+    TTextBinder Texts;
 };

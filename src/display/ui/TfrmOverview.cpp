@@ -23,6 +23,8 @@
 #include "display/ui/TMovableBevel.h"
 #include "display/ui/TfrmOVOptionDlg.h"
 #include "settings/uOption.h"
+#include "display/OverviewTexts.h"
+#include "platform/Lang.h"
 
 namespace {
 
@@ -88,7 +90,8 @@ TfrmOverview::TfrmOverview(QWidget* owner, TZorvinView* view, TOverViewOption& o
     , FTranslucency(Host.Clock ? Host.Clock : TTranslucencyTimer::TClock(SteadyMs))
 {
     setObjectName(QStringLiteral("frmOverview"));
-    setWindowTitle(QStringLiteral("オーバービュー"));
+    RegisterOverviewTexts();
+    Texts.WindowTitle(this, "frmOverview.Caption");
     setAttribute(Qt::WA_ShowWithoutActivating);
     FImage = new TThumbnailImage(this);
     FImage->installEventFilter(this);
@@ -142,6 +145,10 @@ QAction* TfrmOverview::AddAction(QMenu* menu, const char* name, const QString& c
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
+    // Named texts follow the language; the percentages are numbers.
+    const QString text = QStringLiteral("frmOverview.") + QLatin1String(name) + QStringLiteral(".Caption");
+    if (!Lang::DefaultText(text).isEmpty())
+        Texts.Add([action, text] { action->setText(Lang::Text(text)); });
     action->setData(tag);
     action->setCheckable(true);
     if (group)
@@ -157,30 +164,30 @@ void TfrmOverview::BuildMenu()
     using T = TfrmOverview;
     FMenu = new QMenu(this);
     FMenu->setObjectName(QStringLiteral("TntPopupMenu1"));
-    AddAction(FMenu, "actSize3", QStringLiteral("大"), 3, nullptr, &T::actChangeSizeExecute);
-    AddAction(FMenu, "actSize2", QStringLiteral("中"), 2, nullptr, &T::actChangeSizeExecute);
-    AddAction(FMenu, "actSize1", QStringLiteral("小"), 1, nullptr, &T::actChangeSizeExecute);
-    AddAction(FMenu, "actCustomSize", QStringLiteral("カスタム設定"), 0, nullptr, &T::actCustomSizeExecute);
+    AddAction(FMenu, "actSize3", Tr("frmOverview.actSize3.Caption"), 3, nullptr, &T::actChangeSizeExecute);
+    AddAction(FMenu, "actSize2", Tr("frmOverview.actSize2.Caption"), 2, nullptr, &T::actChangeSizeExecute);
+    AddAction(FMenu, "actSize1", Tr("frmOverview.actSize1.Caption"), 1, nullptr, &T::actChangeSizeExecute);
+    AddAction(FMenu, "actCustomSize", Tr("frmOverview.actCustomSize.Caption"), 0, nullptr, &T::actCustomSizeExecute);
     FMenu->addSeparator();
 
-    QMenu* corner = FMenu->addMenu(QStringLiteral("位置基準"));
+    QMenu* corner = Texts.Title(FMenu->addMenu(QString()), "frmOverview.mnuBaseSpot.Caption");
     auto* corners = new QActionGroup(this);
-    AddAction(corner, "actLeftTop", QStringLiteral("左上"), 0, corners, &T::actChangeBasePosExecute);
-    AddAction(corner, "actLeftBottom", QStringLiteral("左下"), 1, corners, &T::actChangeBasePosExecute);
-    AddAction(corner, "actRightTop", QStringLiteral("右上"), 2, corners, &T::actChangeBasePosExecute);
-    AddAction(corner, "actRightBottom", QStringLiteral("右下"), 3, corners, &T::actChangeBasePosExecute);
+    AddAction(corner, "actLeftTop", Tr("frmOverview.actLeftTop.Caption"), 0, corners, &T::actChangeBasePosExecute);
+    AddAction(corner, "actLeftBottom", Tr("frmOverview.actLeftBottom.Caption"), 1, corners, &T::actChangeBasePosExecute);
+    AddAction(corner, "actRightTop", Tr("frmOverview.actRightTop.Caption"), 2, corners, &T::actChangeBasePosExecute);
+    AddAction(corner, "actRightBottom", Tr("frmOverview.actRightBottom.Caption"), 3, corners, &T::actChangeBasePosExecute);
     // The lock's menu entry says what it does rather than its name "位置のロック".
-    AddAction(FMenu, "actLockPos", QStringLiteral("マウスでの移動を禁止"), 0, nullptr, &T::actLockPosExecute);
+    AddAction(FMenu, "actLockPos", Tr("frmOverview.actLockPos.Caption"), 0, nullptr, &T::actLockPosExecute);
     FMenu->addSeparator();
 
     auto* quality = new QActionGroup(this);
-    AddAction(FMenu, "actShrinkFast", QStringLiteral("速い縮小"), 0, quality, &T::actShrinkFastExecute);
-    AddAction(FMenu, "actShrinkQuality", QStringLiteral("綺麗に縮小"), 0, quality, &T::actShrinkFastExecute);
+    AddAction(FMenu, "actShrinkFast", Tr("frmOverview.actShrinkFast.Caption"), 0, quality, &T::actShrinkFastExecute);
+    AddAction(FMenu, "actShrinkQuality", Tr("frmOverview.actShrinkQuality.Caption"), 0, quality, &T::actShrinkFastExecute);
     FMenu->addSeparator();
 
-    AddAction(FMenu, "actAutoFollow", QStringLiteral("元画像を自動スクロール"), 0, nullptr, &T::actAutoFollowExecute);
-    QMenu* opacity = FMenu->addMenu(QStringLiteral("不透明度(Win2k以降)"));
-    AddAction(opacity, "actUseAlphaBlending", QStringLiteral("非アクティブの時に半透明化"), 0, nullptr,
+    AddAction(FMenu, "actAutoFollow", Tr("frmOverview.actAutoFollow.Caption"), 0, nullptr, &T::actAutoFollowExecute);
+    QMenu* opacity = Texts.Title(FMenu->addMenu(QString()), "frmOverview.mnuOpacity.Caption");
+    AddAction(opacity, "actUseAlphaBlending", Tr("frmOverview.actUseAlphaBlending.Caption"), 0, nullptr,
               &T::actUseAlphaBlendingExecute);
     opacity->addSeparator();
     auto* percents = new QActionGroup(this);

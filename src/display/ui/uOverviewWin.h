@@ -22,6 +22,7 @@
 
 #include "display/OverviewRect.h"
 #include "display/TTranslucencyTimer.h"
+#include "platform/ui/TextBinder.h"
 
 class QAction;
 class QActionGroup;
@@ -127,6 +128,7 @@ private:
     TTranslucencyTimer FTranslucency;
     int FAlphaBlendValue = 128;
     std::map<QString, QAction*> FActions;
+    TTextBinder Texts;
 
     // A left press that may become a window move: where it began, and
     // whether the move has started (by the window manager or by hand).

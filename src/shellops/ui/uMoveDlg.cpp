@@ -1,4 +1,5 @@
 #include "shellops/ui/uMoveDlg.h"
+#include "shellops/ShellTexts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -10,10 +11,11 @@
 TfrmMove::TfrmMove(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMove"));
-    setWindowTitle(QStringLiteral("処理の選択"));
+    RegisterShellTexts();
+    Texts.WindowTitle(this, "frmMove.Caption");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    auto* label1 = new QLabel(QStringLiteral("移動/コピー先に同じ名前のファイルが存在します"), this);
+    auto* label1 = Texts.Text(new QLabel(this), "frmMove.Label1.Caption");
     label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -21,14 +23,14 @@ TfrmMove::TfrmMove(QWidget* parent) : QDialog(parent)
     box->setObjectName(QStringLiteral("rgMoveMethod"));
     auto* boxLayout = new QVBoxLayout(box);
     rgMoveMethod = new QButtonGroup(this);
-    const char* texts[3] = {"移動/コピー先のファイルを置き換える", "自動的に新しい名前を付けて移動/コピー",
-                            "移動/コピーをやめる"};
+    static const char* const texts[3] = {"frmMove.rgMoveMethod.Replace", "frmMove.rgMoveMethod.Rename",
+                                         "frmMove.rgMoveMethod.Cancel"};
     for (int i = 0; i < 3; ++i) {
-        Items[i] = new QRadioButton(QString::fromUtf8(texts[i]), box);
+        Items[i] = Texts.Text(new QRadioButton(box), texts[i]);
         rgMoveMethod->addButton(Items[i], i);
         boxLayout->addWidget(Items[i]);
     }
-    auto* button1 = new QPushButton(QStringLiteral("実行"), this);
+    auto* button1 = Texts.Text(new QPushButton(this), "frmMove.Button1.Caption");
     button1->setObjectName(QStringLiteral("Button1"));
     button1->setDefault(true);
     connect(button1, &QPushButton::clicked, this, &QDialog::accept);

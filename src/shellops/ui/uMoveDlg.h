@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/TextBinder.h"
+
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
@@ -25,4 +27,5 @@ private:
     QLabel* Label2;
     QButtonGroup* rgMoveMethod;
     QRadioButton* Items[3];
+    TTextBinder Texts;
 };

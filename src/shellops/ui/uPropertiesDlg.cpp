@@ -7,11 +7,14 @@
 #include <QVBoxLayout>
 
 #include "shellops/FileProperties.h"
+#include "shellops/ShellTexts.h"
+#include "platform/Lang.h"
 
 TfrmProperties::TfrmProperties(const QString& path, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProperties"));
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" のプロパティ"));
+    RegisterShellTexts();
+    setWindowTitle(Tr("frmProperties.Caption").arg(QFileInfo(path).fileName()));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     for (const TPropertyRow& row : ReadFileProperties(path)) {
