@@ -34,9 +34,8 @@ unset QT_QPA_PLATFORM
 # Twelve 4000x3000 JPEGs, each one saturated colour with mild noise (the
 # decode costs what a photograph's does); their colours in order.
 /usr/bin/python3 - "$WORK/src" > "$WORK/colours" <<'PY' || exit 1
-import colorsys, random, sys
+import colorsys, sys
 from PIL import Image
-random.seed(7)
 for i in range(12):
     r, g, b = (int(c * 255) for c in colorsys.hsv_to_rgb(i / 12, 1, 1))
     im = Image.new("RGB", (4000, 3000), (r, g, b))

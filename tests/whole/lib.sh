@@ -42,6 +42,19 @@ start_x() {
   export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
+# Starts the viewer with the arguments given, its output in viewer.log.
+start() {
+  "$WORK/bin/zorvin" "$@" >>"$WORK/viewer.log" 2>&1 &
+  VIEWER_PID=$!
+}
+
+# Ends it as a logout would (SIGTERM: the settings are written).
+stop() {
+  kill "$VIEWER_PID" 2>/dev/null
+  wait "$VIEWER_PID" 2>/dev/null
+  VIEWER_PID=""
+}
+
 # Three 200 x 150 BMPs, a (red), b (green) and c (blue), in $WORK/pictures.
 make_three_pictures() {
   /usr/bin/python3 - "$WORK" <<'PY' || fail "cannot make the images"

@@ -17,17 +17,6 @@ printf 'plain text\n' > "$WORK/notes.txt"
 
 start_x
 
-start() {
-  "$WORK/bin/zorvin" "$@" >>"$WORK/viewer.log" 2>&1 &
-  VIEWER_PID=$!
-}
-
-stop() {
-  kill "$VIEWER_PID" 2>/dev/null
-  wait "$VIEWER_PID" 2>/dev/null
-  VIEWER_PID=""
-}
-
 wait_colour() {
   for _ in $(seq 100); do
     [[ "$(centre_colour "$1")" == "$2" ]] && return 0

@@ -23,17 +23,6 @@ PY
 
 start_x
 
-start() {
-  "$WORK/bin/zorvin" "$PIC" >>"$WORK/viewer.log" 2>&1 &
-  VIEWER_PID=$!
-}
-
-stop() {
-  kill "$VIEWER_PID" 2>/dev/null
-  wait "$VIEWER_PID" 2>/dev/null
-  VIEWER_PID=""
-}
-
 overview() {
   timeout 20 xdotool search --sync --onlyvisible --name '^オーバービュー$' | head -n 1
 }
@@ -68,7 +57,7 @@ TITLE="$(regex_quote "$PIC")  \\[1/1\\] [0-9]*% - Zorvin Lite"
 for spot in 0 1 2 3; do
   sed -i "s/^BaseSpot=.*/BaseSpot=$spot/" "$INI"
   grep -qx "Active=1" "$INI" || fail "Active is not set before run $spot: $(cat "$INI")"
-  start
+  start "$PIC"
   [[ -n "$(wait_title "$TITLE")" ]] || fail "no main window: $(cat "$WORK/viewer.log")"
   OV=$(overview)
   [[ -n "$OV" ]] || fail "the overview did not open again at start (BaseSpot=$spot)"

@@ -24,17 +24,6 @@ PY
 start_x
 P=$(regex_quote "$PICS")
 
-start() {
-  "$WORK/bin/zorvin" "$@" >>"$WORK/viewer.log" 2>&1 &
-  VIEWER_PID=$!
-}
-
-stop() {
-  kill "$VIEWER_PID" 2>/dev/null
-  wait "$VIEWER_PID" 2>/dev/null
-  VIEWER_PID=""
-}
-
 # Panoramas are shown, fitted to the window.
 for shot in "wide 200 30 30" "tall 30 200 30"; do
   read -r name r g b <<<"$shot"
