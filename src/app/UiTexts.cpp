@@ -2,6 +2,7 @@
 
 #include "app/MainActions.h"
 #include "platform/Lang.h"
+#include "settings/ProgramTexts.h"
 #include "settings/SettingsTexts.h"
 #include "shellops/ShellTexts.h"
 #include "display/OverviewTexts.h"
@@ -65,6 +66,7 @@ void RegisterAllTexts()
         RegisterSettingsTexts();
         RegisterShellTexts();
         RegisterOverviewTexts();
+        RegisterProgramTexts();
         Lang::AddDefaults(Texts);
         for (const TActionDef& def : TMainActions::Table()) {
             const QString base = QStringLiteral("frmMain.") + QLatin1String(def.Name);
