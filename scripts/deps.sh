@@ -9,12 +9,15 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
   libjpeg62-turbo-dev libgif-dev libicu-dev libxcb1-dev
   libgtest-dev googletest libbenchmark-dev
+  # the format plug-ins
+  libpng-dev libwebp-dev libtiff-dev libheif-dev libjxl-dev
   # fuzz targets (clang with libFuzzer, ASan and UBSan)
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
+  webp libtiff-tools libheif-examples libjxl-tools
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include "app/TMainInput.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
+#include "decode/SPIs.h"
 #include "display/uZorvinView.h"
 #include "platform/ProgramFolder.h"
 #include "settings/uOption.h"
@@ -184,8 +185,13 @@ void TfrmMain::CreateView()
         message.Bottom = FArea->height();
         FArea->Changed(message.DrawMessage(name + QStringLiteral(" を読み込んでいます...")));
     };
+    // Nothing is opened before the plug-ins are loaded, so the loader gets
+    // the finished extension list.
+    LoadPlugins();
     TDecodeParams params;
     params.ScreenSize = PrimaryScreenSize();
+    params.SusieExtensions = FSusieExtensions.get();
+    params.Plugins = FSPIs.get();
     TDecodeFunc decode;
     if (FHeadStart) {
         // The loader's decodes as usual, except that the start file's picture
@@ -202,6 +208,34 @@ void TfrmMain::CreateView()
     }
     FView->Init(FOption.get(), params, {}, std::move(decode));
     FArea->OnResized = [this] { FView->RefreshView(true); };
+}
+
+// The plug-ins of SPIDir, or of the installed plug-in folder and the
+// program's folder when SPIDir is empty. A plug-in named in DisableSPIs is
+// loaded and listed but adds no extension and decodes nothing.
+void TfrmMain::LoadPlugins()
+{
+    FSusieExtensions = std::make_unique<QStringList>();
+    try {
+        FSPIs = std::make_unique<TSPIs>();
+    } catch (const ESPIDupCreateSPIs&) {
+        return;  // another window of this process hosts the plug-ins
+    }
+    FSPIs->SusieDir = QStringLiteral(ZORVIN_PLUGIN_DIR);
+    FSPIs->AppDir = QCoreApplication::applicationDirPath();
+    FSPIs->OnSearch = [this](TSPIs&, TSPI& spi, bool&) {
+        const QString name = spi.FileName().mid(spi.FileName().lastIndexOf(QLatin1Char('/')) + 1);
+        if (FOption->DisableSPIs.contains(name, Qt::CaseInsensitive))
+            spi.Enabled = false;
+    };
+    FSPIs->OnPictureRegister = [this](TSPIs&, TInSPI& spi, const QString& extension, const QString&) {
+        if (spi.Enabled)
+            FSusieExtensions->append(QLatin1Char('.') + extension);
+    };
+    QString folder = FOption->SPIDir;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    FSPIs->Search(folder.isEmpty() ? QStringLiteral("*.spi") : folder + QStringLiteral("/*.spi"));
 }
 
 void TfrmMain::OpenPath(const QString& path, bool allowFolder)

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ class TMainClient;
 class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
+class TSPIs;
 enum class TGesture;
 
 // The main window: owns the settings, the view and the command set, and
@@ -165,6 +167,7 @@ private:
     void SaveAtExit();
     void FormShow();
     void CreateView();
+    void LoadPlugins();
     void BuildChrome();
     void ShowWindowMenu(const QPoint& at);
     void ImageChanged();
@@ -185,6 +188,10 @@ private:
     QMenu* FLanguageMenu = nullptr;
     QTimer* FMouseChecker = nullptr;
     QTimer* FDelCurTimer = nullptr;
+    // The plug-ins and the extensions they declare, made at the first showing;
+    // declared before the view, whose loader reads both until it is joined.
+    std::unique_ptr<QStringList> FSusieExtensions;
+    std::unique_ptr<TSPIs> FSPIs;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;

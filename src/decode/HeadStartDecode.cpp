@@ -9,6 +9,7 @@ THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& par
     // Plug-ins are not loaded yet: only the built-in readers are used, and a
     // file a plug-in would take is left to the loader.
     Params.SusieExtensions = nullptr;
+    Params.Plugins = nullptr;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return;
@@ -35,7 +36,7 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
         return false;
     const bool same = path == Path && params.AutoRotate == Params.AutoRotate
         && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
-        && (!params.SusieExtensions || params.SusieExtensions->isEmpty());
+        && !TZorvinImageType(path, params.SusieExtensions).IsSusie();
     Path.clear();
     TBufImage result = std::move(Result);
     Result = TBufImage();

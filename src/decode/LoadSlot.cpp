@@ -12,6 +12,8 @@ static std::unique_ptr<TZVImageReader> ChooseReader(TBufImage* slot, const QStri
     if (type.IsSusie()) {
         auto reader = std::make_unique<TZVSusie>(slot, path);
         reader->AutoRotate = params.AutoRotate;
+        reader->BackColor = params.BackColor;
+        reader->Plugins = params.Plugins;
         return reader;
     }
     if (type.IsJpeg()) {
