@@ -17,7 +17,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
-  webp libtiff-tools libheif-examples libjxl-tools
+  webp libtiff-tools libheif-examples libavif-bin libjxl-tools
 )
 
 missing=()
