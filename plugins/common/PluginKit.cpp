@@ -73,7 +73,7 @@ int ReadInput(const char* buf, intptr_t len, unsigned flag, TInput& input)
 bool Fits(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= INT32_MAX && height < INT32_MAX
-        && width * height * 4 <= SPI_MAX_PICTURE_BYTES;
+        && width * height * 4 <= MaxPictureBytes;
 }
 
 TOutput::~TOutput()

@@ -14,6 +14,14 @@
 
 namespace PluginKit {
 
+// The viewer's limit; fuzz builds lower it so that a tiny header promising a
+// huge picture does not exhaust the fuzzer's memory.
+#ifdef SPI_FUZZ_MAX_PICTURE_BYTES
+constexpr int64_t MaxPictureBytes = SPI_FUZZ_MAX_PICTURE_BYTES;
+#else
+constexpr int64_t MaxPictureBytes = SPI_MAX_PICTURE_BYTES;
+#endif
+
 // Copies text number infono of texts (version, name, then filter and type
 // name pairs) into buf: at most buflen - 1 bytes and a NUL. The length
 // written, 0 when the number does not exist or the buffer is unusable.

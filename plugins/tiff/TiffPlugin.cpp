@@ -73,7 +73,7 @@ TIFF* Open(TSource& source)
     TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
     // No single allocation of libtiff's own above what a picture may take.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(SPI_MAX_PICTURE_BYTES));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(PluginKit::MaxPictureBytes));
     TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, Read, Write, Seek, Close, SizeOf, nullptr,
                                    nullptr, options);
     TIFFOpenOptionsFree(options);
