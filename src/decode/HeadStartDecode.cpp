@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 
 THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& params) : Params(params)
 {

@@ -1,5 +1,5 @@
 #include "decode/uImageReaders.h"
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 
 // The reader choice: the first row that matches wins, so a plug-in that
 // declares a built-in extension takes those files over.

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "imagelist/TBufImage.h"
+#include "decode/TBufImage.h"
 
 class TZVImageReader {
 public:

@@ -1,4 +1,4 @@
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 
 TZorvinImageType::TZorvinImageType(const QStringList* susieExtensions)
     : SusieExtensions(susieExtensions)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 
 namespace {
 
