@@ -24,7 +24,7 @@
 #include "app/TMainInput.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
-#include "decode/SPIs.h"
+#include "decode/PluginLoad.h"
 #include "display/uZorvinView.h"
 #include "platform/ProgramFolder.h"
 #include "settings/uOption.h"
@@ -100,6 +100,11 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
     FDock->setVisible(FOption->MenuVisible);
     UpdateActions();
+}
+
+void TfrmMain::SetPluginLoad(std::unique_ptr<TPluginLoad> load)
+{
+    FPluginLoad = std::move(load);
 }
 
 TfrmMain::~TfrmMain()
@@ -211,31 +216,16 @@ void TfrmMain::CreateView()
 }
 
 // The plug-ins of SPIDir, or of the installed plug-in folder and the
-// program's folder when SPIDir is empty. A plug-in named in DisableSPIs is
-// loaded and listed but adds no extension and decodes nothing.
+// program's folder when SPIDir is empty: loaded by the program's first lines
+// on a thread of their own when it started them, else here.
 void TfrmMain::LoadPlugins()
 {
-    FSusieExtensions = std::make_unique<QStringList>();
-    try {
-        FSPIs = std::make_unique<TSPIs>();
-    } catch (const ESPIDupCreateSPIs&) {
-        return;  // another window of this process hosts the plug-ins
-    }
-    FSPIs->SusieDir = QStringLiteral(ZORVIN_PLUGIN_DIR);
-    FSPIs->AppDir = QCoreApplication::applicationDirPath();
-    FSPIs->OnSearch = [this](TSPIs&, TSPI& spi, bool&) {
-        const QString name = spi.FileName().mid(spi.FileName().lastIndexOf(QLatin1Char('/')) + 1);
-        if (FOption->DisableSPIs.contains(name, Qt::CaseInsensitive))
-            spi.Enabled = false;
-    };
-    FSPIs->OnPictureRegister = [this](TSPIs&, TInSPI& spi, const QString& extension, const QString&) {
-        if (spi.Enabled)
-            FSusieExtensions->append(QLatin1Char('.') + extension);
-    };
-    QString folder = FOption->SPIDir;
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    FSPIs->Search(folder.isEmpty() ? QStringLiteral("*.spi") : folder + QStringLiteral("/*.spi"));
+    TLoadedPlugins loaded = FPluginLoad
+        ? FPluginLoad->Take()
+        : ::LoadPlugins(FOption->SPIDir, FOption->DisableSPIs, QCoreApplication::applicationDirPath());
+    FPluginLoad.reset();
+    FSPIs = std::move(loaded.Plugins);
+    FSusieExtensions = std::move(loaded.Extensions);
 }
 
 void TfrmMain::OpenPath(const QString& path, bool allowFolder)

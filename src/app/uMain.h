@@ -22,6 +22,7 @@ class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
 class TSPIs;
+class TPluginLoad;
 enum class TGesture;
 
 // The main window: owns the settings, the view and the command set, and
@@ -55,6 +56,9 @@ public:
     // A decode of the start file begun before the window was built; the
     // view's loader takes its picture instead of decoding the file again.
     void SetHeadStart(std::shared_ptr<THeadStartDecode> head) { FHeadStart = std::move(head); }
+    // The plug-in load the program started before the window; the first
+    // showing takes its result.
+    void SetPluginLoad(std::unique_ptr<TPluginLoad> load);
     // The one open routine of every road a path comes by.
     void OpenPath(const QString& path, bool allowFolder);
 
@@ -192,6 +196,7 @@ private:
     // declared before the view, whose loader reads both until it is joined.
     std::unique_ptr<QStringList> FSusieExtensions;
     std::unique_ptr<TSPIs> FSPIs;
+    std::unique_ptr<TPluginLoad> FPluginLoad;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;
