@@ -72,8 +72,9 @@ int ReadInput(const char* buf, intptr_t len, unsigned flag, TInput& input)
 
 bool Fits(int64_t width, int64_t height)
 {
+    // Each side below 2^31 first, so the product cannot overflow.
     return width > 0 && height > 0 && width <= INT32_MAX && height < INT32_MAX
-        && width * height * 4 <= MaxPictureBytes;
+        && width * height <= MaxPictureBytes / 4;
 }
 
 TOutput::~TOutput()

@@ -108,6 +108,8 @@ bool ReadLayout(const uint8_t* info, size_t infoSize, size_t bitsSize, TLayout& 
             table += 12;
             if (uint64_t(table) > infoSize)
                 return false;
+        } else if (h.biSize < 52) {
+            return false;  // a longer header must hold all three masks
         }
         for (int i = 0; i < 3; ++i)
             l.Masks[i] = Read32(info + 40 + 4 * i);
@@ -126,7 +128,9 @@ bool ReadLayout(const uint8_t* info, size_t infoSize, size_t bitsSize, TLayout& 
     l.TopDown = h.biHeight < 0;
     l.Height = l.TopDown ? -int64_t(h.biHeight) : int64_t(h.biHeight);
     l.RowSize = (int64_t(bpp) * l.Width + 31) / 32 * 4;
-    if (l.RowSize * l.Height > int64_t(bitsSize))
+    // Divided, not multiplied: a 2^31-row picture of 2^33-byte rows would
+    // overflow the product. The pixels then bound width × height as well.
+    if (l.RowSize > int64_t(bitsSize) || l.Height > int64_t(bitsSize) / l.RowSize)
         return false;
     return PictureLimits::Fits(l.Width, l.Height, 4);
 }

@@ -220,6 +220,13 @@ QByteArray Hostile(const THeader& h, uint32_t bitsSize, const QByteArray& extra 
     return out + info;
 }
 
+// A header whose biSize says `size`, in a block of just that size.
+QByteArray HostileSized(THeader h, uint32_t size, uint32_t bitsSize)
+{
+    h.Size = size;
+    return Hostile(h, bitsSize, QByteArray(int(size) - int(sizeof h), '\0'));
+}
+
 THeader With(int bits, int32_t w, int32_t h, uint32_t compression = 0, uint32_t colors = 0)
 {
     THeader header;
@@ -277,6 +284,8 @@ TEST_F(SpiHostTest, HostileOutputIsCheckedBeforeItIsRead)
         {"size that overflows 32 bits", Hostile(With(32, 65536, 65536), 16), {}},
         {"beyond the picture limit", Hostile(With(32, 40000, 40000), 16), {}},
         {"bit fields without masks", Hostile(With(16, 1, 1, 3), 4), {}},
+        {"bit fields in a 44-byte header", HostileSized(With(16, 1, 1, 3), 44, 4), {}},
+        {"rows times height beyond 64 bits", Hostile(With(32, INT32_MAX, INT32_MAX), 16), {}},
         {"16-bit 565 bit fields", Hostile(With(16, 1, 1, 3), 4, Masks(0xF800, 0x07E0, 0x001F)), {1, 1},
          qRgb(90, 73, 214)},
     };
