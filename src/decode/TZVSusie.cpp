@@ -10,10 +10,14 @@ static constexpr int64_t SusieReadLimit = int64_t(1) << 31;
 void TZVSusie::Read()
 {
     if (Stream && Slot && Plugins) {
-        const QByteArray bytes = ReadFileBytes(*Stream, SusieReadLimit);
-        // No file name: the plug-ins are asked in collection order and each
-        // judges the data by its header.
-        Slot->Bitmap = TSPIBitmap::Load(bytes, QString(), Plugins, BackColor);
+        try {
+            const QByteArray bytes = ReadFileBytes(*Stream, SusieReadLimit);
+            // No file name: the plug-ins are asked in collection order and
+            // each judges the data by its header.
+            Slot->Bitmap = TSPIBitmap::Load(bytes, QString(), Plugins, BackColor);
+        } catch (...) {
+            Slot->Bitmap = QImage();  // out of memory: the slot stays empty
+        }
     }
     TZVImageReader::Read();
     if (AutoRotate && Slot && !Slot->Bitmap.isNull())
