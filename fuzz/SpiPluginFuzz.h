@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "decode/LocalMemory.h"
+#include "decode/PictureLimits.h"
 #include "decode/SPIBmp.h"
 
 extern "C" int IsSupported(const char*, const void*);
@@ -24,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HLOCAL hInfo = nullptr, hBits = nullptr;
     if (GetPicture(buf, intptr_t(size), SPI_INPUT_MEMORY, &hInfo, &hBits, nullptr, 0) == SPI_SUCCESS) {
         const QImage picture = SpiOutputToImage(hInfo, hBits, 0);
-        if (picture.isNull())
-            __builtin_trap();  // our plug-ins' output is always sound
+        // Our plug-ins' output is always sound: only the viewer's own
+        // picture limit may refuse it.
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(LocalLock(hInfo));
+        if (picture.isNull() && PictureLimits::Fits(header->biWidth, -int64_t(header->biHeight), 4))
+            __builtin_trap();
+        LocalUnlock(hInfo);
         LocalFree(hInfo);
         LocalFree(hBits);
     }
