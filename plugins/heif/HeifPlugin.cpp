@@ -13,6 +13,12 @@ namespace {
 const char* const Texts[] = {"00IN", "Zorvin HEIF plug-in 1.0 (libheif " LIBHEIF_VERSION ")",
                              "*.heic;*.heif;*.hif", "HEIF", "*.avif", "AVIF"};
 
+#ifdef SPI_FUZZ_MAX_PICTURE_BYTES
+constexpr int MaxSide = 4096;
+#else
+constexpr int MaxSide = 32768;
+#endif
+
 // The context and primary image of the data, freed with this object.
 struct TPrimary {
     heif_context* Context = nullptr;
@@ -23,6 +29,10 @@ struct TPrimary {
         Context = heif_context_alloc();
         if (!Context)
             return;
+        // libheif sizes its planes from the coded stream, which may promise
+        // more than the container says: its per-side limit bounds them. The
+        // viewer's limit allows 16384 x 16384; panoramas may be longer.
+        heif_context_set_maximum_image_size_limit(Context, MaxSide);
         if (heif_context_read_from_memory_without_copy(Context, data, size, nullptr).code != heif_error_Ok
             || heif_context_get_primary_image_handle(Context, &Handle).code != heif_error_Ok)
             Handle = nullptr;
