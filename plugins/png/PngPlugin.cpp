@@ -53,6 +53,13 @@ int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out)
         return failure;
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(png, 8 << 20);
+    // Only the critical chunks and tRNS are read; every other chunk is
+    // skipped unread, so a text chunk that claims gigabytes costs nothing
+    // (libpng otherwise buffers a whole text chunk before it checks it).
+    static const png_byte Ignored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, Ignored, int(sizeof Ignored / 5));
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
