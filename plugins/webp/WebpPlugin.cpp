@@ -23,7 +23,7 @@ int FirstFrame(const uint8_t* data, size_t size, PluginKit::TOutput& out)
     if (!WebPAnimDecoderOptionsInit(&options))
         return SPI_OTHER_ERROR;
     options.color_mode = MODE_BGRA;
-    options.use_threads = 0;
+    options.use_threads = 1;
     WebPAnimDecoder* decoder = WebPAnimDecoderNew(&webp, &options);
     if (!decoder)
         return SPI_OUT_OF_ORDER;
@@ -75,6 +75,7 @@ struct TWebp {
         // Decoded straight into the output block, row by row through the
         // incremental decoder so that progress can be reported and obeyed.
         config.output.colorspace = MODE_BGRA;
+        config.options.use_threads = 1;  // lossy filtering beside the decode
         config.output.is_external_memory = 1;
         config.output.u.RGBA.rgba = out.Row(0);
         config.output.u.RGBA.stride = int(out.Stride());
