@@ -53,7 +53,7 @@ bool Is(TSPI* spi)
 
 TEST_F(SpiHostTest, FolderSearchMakesOneEntryPerUsablePlugin)
 {
-    Install({"in_a", "in_b", "archive", "lower", "noinfo", "in_a=.hidden"});
+    Install({"in_a", "in_b", "archive", "lower", "xn", "noinfo", "in_a=.hidden"});
     QStringList registered;
     Plugins.OnPictureRegister = [&](TSPIs&, TInSPI&, const QString& ext, const QString& name) {
         registered << ext + "/" + name;
@@ -61,7 +61,10 @@ TEST_F(SpiHostTest, FolderSearchMakesOneEntryPerUsablePlugin)
     Plugins.Search(Dir.path() + "/*.spi");
 
     // No GetPluginInfo: skipped; hidden files: never loaded.
-    ASSERT_EQ(Plugins.Count(), 4);
+    ASSERT_EQ(Plugins.Count(), 5);
+    TSPI* xn = Plugins.Items(Plugins.IndexOf(Path("xn")));
+    EXPECT_TRUE(Is<TXnSPI>(xn));
+    EXPECT_FALSE(xn->Enabled);
     EXPECT_TRUE(Is<TAmSPI>(Plugins.Items(Plugins.IndexOf(Path("archive")))));
     EXPECT_TRUE(Is<TInSPI>(Plugins.Items(Plugins.IndexOf(Path("in_a")))));
     EXPECT_TRUE(Is<TInSPI>(Plugins.Items(Plugins.IndexOf(Path("in_b")))));
@@ -82,7 +85,7 @@ TEST_F(SpiHostTest, FolderSearchMakesOneEntryPerUsablePlugin)
 
     // The same folder again adds nothing twice.
     Plugins.Search(Dir.path() + "/*.spi");
-    EXPECT_EQ(Plugins.Count(), 4);
+    EXPECT_EQ(Plugins.Count(), 5);
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
 }
 
