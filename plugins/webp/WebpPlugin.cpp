@@ -68,6 +68,10 @@ struct TWebp {
             return SPI_OTHER_ERROR;
         if (WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK)
             return SPI_NOT_SUPPORT;
+        // The canvas size, checked before libwebp's animation decoder
+        // allocates a canvas of it.
+        if (!PluginKit::Fits(config.input.width, config.input.height))
+            return SPI_OUT_OF_ORDER;
         if (config.input.has_animation)
             return FirstFrame(data, size, out);
         if (const int r = out.Begin(config.input.width, config.input.height); r != SPI_SUCCESS)
