@@ -115,6 +115,8 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     Lang::Select(FOption->Language, FLanguages);
     FollowLanguageWithQtTexts();
     BuildLanguageMenu();
+    FToolbarLayout = TToolbarLayout::Load(ToolbarFile());
+    ApplyToolbarLayout();
     FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();
 }
@@ -412,6 +414,13 @@ void TfrmMain::SaveAtExit()
     // A refused write at exit ends the saving silently: there is nobody left
     // to tell, and the old file stays whole. Closing in full screen keeps the
     // placement saved on entering it.
+    FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
+    FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
+    FToolbarLayout.PositionBarVisible = !FPositionToolBar->isHidden();
+    try {
+        FToolbarLayout.Save(ToolbarFile());
+    } catch (const std::exception&) {
+    }
     try {
         FOption->Save();
         if (!FFullScreen)

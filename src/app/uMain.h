@@ -12,6 +12,7 @@
 #include "platform/Lang.h"
 #include "platform/ui/TextBinder.h"
 #include "settings/IWindowPlacement.h"
+#include "settings/ToolbarLayout.h"
 #include "shellops/TUndoList.h"
 
 class QMenu;
@@ -206,6 +207,9 @@ private:
     void BuildChrome();
     void ShowWindowMenu(const QPoint& at);
     void Retranslate();
+    void FillToolBar(const QStringList& items);
+    void ApplyToolbarLayout();
+    QString ToolbarFile() const;
     QStringList LanguageFolders() const;
     void ImageChanged();
     void UpdatePositionBar();
@@ -233,6 +237,7 @@ private:
     QMenu* FProgramsMenu = nullptr;
     QMenu* FLanguageMenu = nullptr;
     QList<TLanguageInfo> FLanguages;
+    TToolbarLayout FToolbarLayout;
     TTextBinder FTexts;
     int FLanguageListener = 0;
     QTimer* FMouseChecker = nullptr;

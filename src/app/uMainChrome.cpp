@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/TfrmCustomizeToolBar.h"
 #include "platform/Lang.h"
 #include "settings/uOption.h"
 
@@ -80,16 +81,7 @@ void TfrmMain::BuildChrome()
 
     FToolBar = FixedToolBar("ToolBar", FDock);
     FTexts.Add([this] { FToolBar->setWindowTitle(Tr("frmMain.tbToolBar.Caption")); });
-    for (const char* name : {"actOpen", "", "actPrevImage", "actNextImage", "", "actFullScreen", "",
-                             "actZoomOut", "actZoomIn"}) {
-        if (*name) {
-            FActions->LoadIcon(Act(name));
-            FToolBar->addAction(Act(name));
-            FToolBar->widgetForAction(Act(name))->installEventFilter(this);
-        }
-        else
-            FToolBar->addSeparator();
-    }
+    FillToolBar(TToolbarLayout::Default().Items);  // the stored layout follows with the settings
 
     FPositionToolBar = FixedToolBar("PositionToolBar", FDock);
     FTexts.Add([this] { FPositionToolBar->setWindowTitle(Tr("frmMain.tbPositionBar.Caption")); });
@@ -217,4 +209,47 @@ QStringList TfrmMain::LanguageFolders() const
     folders << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("zorvin/lang"),
                                          QStandardPaths::LocateDirectory);
     return folders;
+}
+
+void TfrmMain::FillToolBar(const QStringList& items)
+{
+    FToolBar->clear();
+    for (const QString& name : items) {
+        if (name == TToolbarLayout::Separator) {
+            FToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = FActions->Find(name);
+        if (!action)
+            continue;
+        FActions->LoadIcon(action);
+        FToolBar->addAction(action);
+        FToolBar->widgetForAction(action)->installEventFilter(this);  // hints stay six seconds
+    }
+}
+
+// The layout of Toolbar.ini: the toolbar's buttons and the bars shown.
+void TfrmMain::ApplyToolbarLayout()
+{
+    FillToolBar(FToolbarLayout.Items);
+    FMenuBar->setVisible(FToolbarLayout.MenuBarVisible);
+    FToolBar->setVisible(FToolbarLayout.ToolBarVisible);
+    FPositionToolBar->setVisible(FToolbarLayout.PositionBarVisible);
+}
+
+QString TfrmMain::ToolbarFile() const
+{
+    return QFileInfo(FOption->FileName).absolutePath() + QStringLiteral("/Toolbar.ini");
+}
+
+void TfrmMain::actCustomizeToolBarExecute(QAction*)
+{
+    FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
+    FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
+    FToolbarLayout.PositionBarVisible = !FPositionToolBar->isHidden();
+    TfrmCustomizeToolBar dialog(FToolbarLayout, [this](const QString& name) { return FActions->Find(name); }, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FToolbarLayout = dialog.Layout();
+    ApplyToolbarLayout();
 }

@@ -65,7 +65,6 @@ void TfrmMain::actShowPropertyExecute(QAction*)
 // Commands whose work comes with later pieces of the program: they exist
 // now with their captions and enabling rules, and do nothing yet.
 void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options dialog
-void TfrmMain::actCustomizeToolBarExecute(QAction*) {} // toolbar customizer
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
 void TfrmMain::actShowRegProgDlgExecute(QAction*)
