@@ -31,6 +31,7 @@ constexpr TLangText Texts[] = {
     {"MSG_LOADING", "%1 を読み込んでいます..."},
     {"MSG_NOT_SUPPORTED", "%1 はサポートされていない形式です"},
     {"MSG_READ_ERROR", "読み込みエラー"},
+    {"MSG_CANNOT_WRITE", "%1 に書き込めません"},
     {"MSG_NO_PROGRAM", "外部プログラムをオプションで指定してください"},
     {"MSG_CANNOT_START", "%1 を起動できません。\n%2"},
     {"MSG_WALLPAPER_FAILED", "壁紙を設定できません。デスクトップの設定ツールが失敗しました。"},

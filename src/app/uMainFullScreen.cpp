@@ -18,6 +18,8 @@
 #include "app/TMainInput.h"
 #include "platform/TProfileFile.h"
 #include "settings/uOption.h"
+#include "platform/NativePath.h"
+#include "platform/Lang.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ void TfrmMain::actFullScreenExecute(QAction*)
         try {
             FOption->SaveWindowPlacement(*this);
         } catch (const EProfileWriteError& error) {
-            ShowError(error.Message(), QLatin1String(CaptionFormat::Product));
+            ShowError(Tr("MSG_CANNOT_WRITE").arg(NativePath::ForDisplay(error.Path())),
+                      QLatin1String(CaptionFormat::Product));
             return;
         } catch (const std::exception& error) {
             ShowError(QString::fromLocal8Bit(error.what()), QLatin1String(CaptionFormat::Product));
