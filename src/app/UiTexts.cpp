@@ -2,6 +2,7 @@
 
 #include "app/MainActions.h"
 #include "platform/Lang.h"
+#include "settings/OptionTexts.h"
 #include "settings/SettingsTexts.h"
 #include "shellops/ShellTexts.h"
 #include "display/OverviewTexts.h"
@@ -63,6 +64,7 @@ void RegisterAllTexts()
 {
     static const bool done = [] {
         RegisterSettingsTexts();
+        RegisterOptionTexts();
         RegisterShellTexts();
         RegisterOverviewTexts();
         Lang::AddDefaults(Texts);
