@@ -19,6 +19,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/Lang.h"
 #include "settings/ui/OptionPages.h"
 #include "settings/ui/uOptionDlg.h"
 #include "settings/uOption.h"
@@ -314,6 +315,24 @@ private slots:
         QCOMPARE(Option->ZvFuncs[0].Key, QStringLiteral("Ctrl+Alt+Num +"));
         QCOMPARE(Option->ZvFuncs[2].Key, QString());
         QCOMPARE(Option->ZvFuncs[1].Key, QStringLiteral("Up"));
+    }
+
+    // A switch of language re-applies the texts of the open dialog.
+    void aLanguageSwitchReachesTheOpenDialog()
+    {
+        TfrmOptionDlg dialog(*Option, nullptr);
+        dialog.SelectPage(4);
+        const auto languages = Lang::Scan({QStringLiteral(ZORVIN_LANG_DIR)});
+        QVERIFY(Lang::Select(1033, languages));
+        auto* lv = Find<QTreeWidget>(dialog.Page(4), "LV");
+        const QString title = dialog.findChild<QTreeWidget*>("TV")->topLevelItem(2)->text(0);
+        const QString caption = dialog.findChild<QLabel*>("lbCaption")->text();
+        const QString wheel = lv->topLevelItem(0)->text(1);
+        Lang::Select(Lang::BuiltInId, {});
+        QCOMPARE(title, QStringLiteral("General"));
+        QCOMPARE(caption, QStringLiteral("Mouse Assignments"));
+        QVERIFY(wheel != QStringLiteral("ホイール↓"));
+        QCOMPARE(lv->topLevelItem(0)->text(1), QStringLiteral("ホイール↓"));
     }
 
 private:
