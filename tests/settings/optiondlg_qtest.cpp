@@ -20,7 +20,7 @@
 #include <stdexcept>
 
 #include "platform/Lang.h"
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmOptions.h"
 #include "settings/ui/uOptionDlg.h"
 #include "settings/uOption.h"
 

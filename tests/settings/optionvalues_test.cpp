@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/OptionValues.h"
+#include "settings/TAssignmentList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmAssignPage.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "settings/OptionValues.h"
 #include "settings/TZvFunc.h"
 
 TfrmAssignPage::TfrmAssignPage(TOption& option, QWidget* parent) : TfrmOptions(option, parent)

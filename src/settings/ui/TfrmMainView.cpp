@@ -1,4 +1,4 @@
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmMainView.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

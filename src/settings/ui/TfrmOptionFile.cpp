@@ -1,4 +1,4 @@
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmOptionFile.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmOptionGeneral.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmOptionKey.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "settings/OptionValues.h"
 #include "settings/uOption.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/ui/TfrmOptions.h"
+#include "settings/ui/TfrmOptionLater.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

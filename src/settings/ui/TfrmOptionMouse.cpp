@@ -1,4 +1,4 @@
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmOptionMouse.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "settings/Bindings.h"
+#include "settings/OptionValues.h"
 #include "settings/uOption.h"
 
 TfrmOptionMouse::TfrmOptionMouse(TOption& option, QWidget* parent) : TfrmAssignPage(option, parent)

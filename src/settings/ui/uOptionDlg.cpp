@@ -13,7 +13,12 @@
 #include <memory>
 
 #include "settings/OptionTexts.h"
-#include "settings/ui/OptionPages.h"
+#include "settings/ui/TfrmMainView.h"
+#include "settings/ui/TfrmOptionFile.h"
+#include "settings/ui/TfrmOptionGeneral.h"
+#include "settings/ui/TfrmOptionKey.h"
+#include "settings/ui/TfrmOptionLater.h"
+#include "settings/ui/TfrmOptionMouse.h"
 
 namespace {
 
