@@ -27,7 +27,6 @@ run_once() {
   [[ -n "$dialog" ]] || fail "O did not open the options dialog"
   xdotool windowfocus --sync "$dialog" 2>/dev/null
   xdotool key Down Tab space
-  sleep 0.3
   xdotool key "$1"
   for _ in $(seq 50); do
     [[ -z "$(xdotool search --name '^オプション$' 2>/dev/null)" ]] && break
