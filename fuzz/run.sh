@@ -16,5 +16,10 @@ mkdir -p build
   cmake --build build --target "${NAME}_fuzz" -- -j2 >/dev/null
 ) 9>build/.lock
 mkdir -p "corpus/$NAME" out
+# libdav1d (under libheif's AVIF decoder) leaks a few bytes on some broken
+# streams; the leak is the library's, so leak reports are off for that target.
+if [[ "$NAME" == heifspi ]]; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+fi
 exec ./build/"${NAME}_fuzz" "corpus/$NAME" -max_total_time="$SECONDS_TO_RUN" \
   -artifact_prefix="out/${NAME}-" -print_final_stats=1 -max_len=65536

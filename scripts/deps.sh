@@ -11,6 +11,8 @@ PACKAGES=(
   qt6-translations-l10n
   libjpeg62-turbo-dev libgif-dev libicu-dev libxcb1-dev
   libgtest-dev googletest libbenchmark-dev
+  # the format plug-ins
+  libpng-dev libwebp-dev libtiff-dev libheif-dev libjxl-dev
   # fuzz targets (clang with libFuzzer, ASan and UBSan)
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server
@@ -21,6 +23,7 @@ PACKAGES=(
   libx11-dev libxext-dev libxtst-dev libxdamage-dev
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
+  webp libtiff-tools libheif-examples libavif-bin libjxl-tools
 )
 
 missing=()

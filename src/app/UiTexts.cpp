@@ -3,6 +3,7 @@
 #include "app/MainActions.h"
 #include "platform/Lang.h"
 #include "settings/OptionTexts.h"
+#include "settings/ProgramTexts.h"
 #include "settings/SettingsTexts.h"
 #include "shellops/ShellTexts.h"
 #include "display/OverviewTexts.h"
@@ -67,6 +68,7 @@ void RegisterAllTexts()
         RegisterOptionTexts();
         RegisterShellTexts();
         RegisterOverviewTexts();
+        RegisterProgramTexts();
         Lang::AddDefaults(Texts);
         for (const TActionDef& def : TMainActions::Table()) {
             const QString base = QStringLiteral("frmMain.") + QLatin1String(def.Name);

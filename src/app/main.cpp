@@ -10,6 +10,7 @@
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
+#include "decode/PluginLoad.h"
 #include "display/uZorvinView.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
@@ -94,11 +95,21 @@ int main(int argc, char* argv[])
     // A mutex that cannot be made leaves this viewer without one; it runs.
     mutex.Create();
 
+    // The plug-ins load while the application connects to the display and
+    // the window is built, with the folder and the disabled names that the
+    // window will read from the same settings.
+    const QString settingsFile = programFolder + QStringLiteral("Zorvin.ini");
+    std::unique_ptr<TPluginLoad> pluginLoad;
+    {
+        TOption options(settingsFile, QSize());
+        options.Load();
+        pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder());
+    }
+
     // The start file's decode runs while the application connects to the
     // display and the window is built. It needs the screen's size for its
     // scale: asked of the X server directly when there is one, else of the
     // application once it exists.
-    const QString settingsFile = programFolder + QStringLiteral("Zorvin.ini");
     std::shared_ptr<THeadStartDecode> headStart;
     if (argc > 1 && UsesX11()) {
         if (const QSize screen = EarlyScreenSize(); !screen.isEmpty())
@@ -124,6 +135,7 @@ int main(int argc, char* argv[])
     if (!startPath.isEmpty())
         window.SetStartPath(startPath);  // further arguments are ignored
     window.SetHeadStart(std::move(headStart));
+    window.SetPluginLoad(std::move(pluginLoad));
 
     // A second start's path, opened before the answer lets that start end.
     // The server listens at once; its connections wait for the event loop,

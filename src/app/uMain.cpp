@@ -25,6 +25,7 @@
 #include "app/TMainInput.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
+#include "decode/PluginLoad.h"
 #include "display/uZorvinView.h"
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
@@ -116,6 +117,11 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     BuildLanguageMenu();
     FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();
+}
+
+void TfrmMain::SetPluginLoad(std::unique_ptr<TPluginLoad> load)
+{
+    FPluginLoad = std::move(load);
 }
 
 TfrmMain::~TfrmMain()
@@ -210,8 +216,13 @@ void TfrmMain::CreateView()
         message.Bottom = FArea->height();
         FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
+    // Nothing is opened before the plug-ins are loaded, so the loader gets
+    // the finished extension list.
+    LoadPlugins();
     TDecodeParams params;
     params.ScreenSize = PrimaryScreenSize();
+    params.SusieExtensions = FSusieExtensions.get();
+    params.Plugins = FSPIs.get();
     TDecodeFunc decode;
     if (FHeadStart) {
         // The loader's decodes as usual, except that the start file's picture
@@ -228,6 +239,19 @@ void TfrmMain::CreateView()
     }
     FView->Init(FOption.get(), params, {}, std::move(decode));
     FArea->OnResized = [this] { FView->RefreshView(true); };
+}
+
+// The plug-ins of SPIDir, or of the installed plug-in folder and the
+// program's folder when SPIDir is empty: loaded by the program's first lines
+// on a thread of their own when it started them, else here.
+void TfrmMain::LoadPlugins()
+{
+    TLoadedPlugins loaded = FPluginLoad
+        ? FPluginLoad->Take()
+        : ::LoadPlugins(FOption->SPIDir, FOption->DisableSPIs, QCoreApplication::applicationDirPath());
+    FPluginLoad.reset();
+    FSPIs = std::move(loaded.Plugins);
+    FSusieExtensions = std::move(loaded.Extensions);
 }
 
 void TfrmMain::OpenPath(const QString& path, bool allowFolder)

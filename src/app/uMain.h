@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ class TMainInput;
 class TZorvinView;
 class THeadStartDecode;
 class TfrmOverview;
+class TSPIs;
+class TPluginLoad;
 enum class TGesture;
 enum class TConventionalCommand;
 
@@ -58,6 +61,9 @@ public:
     // A decode of the start file begun before the window was built; the
     // view's loader takes its picture instead of decoding the file again.
     void SetHeadStart(std::shared_ptr<THeadStartDecode> head) { FHeadStart = std::move(head); }
+    // The plug-in load the program started before the window; the first
+    // showing takes its result.
+    void SetPluginLoad(std::unique_ptr<TPluginLoad> load);
     // The one open routine of every road a path comes by.
     void OpenPath(const QString& path, bool allowFolder);
 
@@ -196,6 +202,7 @@ private:
     void SaveAtExit();
     void FormShow();
     void CreateView();
+    void LoadPlugins();
     void BuildChrome();
     void ShowWindowMenu(const QPoint& at);
     void Retranslate();
@@ -230,6 +237,11 @@ private:
     int FLanguageListener = 0;
     QTimer* FMouseChecker = nullptr;
     QTimer* FDelCurTimer = nullptr;
+    // The plug-ins and the extensions they declare, made at the first showing;
+    // declared before the view, whose loader reads both until it is joined.
+    std::unique_ptr<QStringList> FSusieExtensions;
+    std::unique_ptr<TSPIs> FSPIs;
+    std::unique_ptr<TPluginLoad> FPluginLoad;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;

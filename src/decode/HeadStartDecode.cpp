@@ -6,7 +6,7 @@
 #include "decode/GifDecoder.h"
 #include "decode/JpegDecoder.h"
 #include "decode/ZVRotateImage.h"
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -47,6 +47,7 @@ THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& par
     // Plug-ins are not loaded yet: only the built-in readers are used, and a
     // file a plug-in would take is left to the loader.
     Params.SusieExtensions = nullptr;
+    Params.Plugins = nullptr;
     if (NativePath::KindOf(path) != NativePath::TKind::File)
         return;
     const TZorvinImageType type(path, nullptr);
@@ -81,7 +82,7 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
         return false;
     const bool same = path == Path && params.AutoRotate == Params.AutoRotate
         && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
-        && (!params.SusieExtensions || params.SusieExtensions->isEmpty());
+        && !TZorvinImageType(path, params.SusieExtensions).IsSusie();
     Path.clear();
     TBufImage result = std::move(Result);
     Result = TBufImage();

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "decode/uImageReaders.h"
-#include "imagelist/TBufImage.h"
+#include "decode/TBufImage.h"
 
 // Decodes the file the program was started with on a thread of its own while
 // the application and its window are still being built, so that the loader

@@ -1,5 +1,5 @@
 #include "decode/uImageReaders.h"
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 
 // The reader choice: the first row that matches wins, so a plug-in that
 // declares a built-in extension takes those files over.
@@ -12,6 +12,8 @@ static std::unique_ptr<TZVImageReader> ChooseReader(TBufImage* slot, const QStri
     if (type.IsSusie()) {
         auto reader = std::make_unique<TZVSusie>(slot, path);
         reader->AutoRotate = params.AutoRotate;
+        reader->BackColor = params.BackColor;
+        reader->Plugins = params.Plugins;
         return reader;
     }
     if (type.IsJpeg()) {

@@ -1,11 +1,24 @@
+#include "decode/FileBytes.h"
+#include "decode/SPIBmp.h"
 #include "decode/ZVRotateImage.h"
 #include "decode/uImageReaders.h"
 
-// Plug-in formats arrive with the plug-in host. Until then no plug-in declares
-// an extension, nothing is decoded here and the slot stays empty; the
-// auto-rotation step already applies to whatever the host will decode.
+// Plug-in formats may hold more data than pixels (16-bit TIFF); beyond this
+// no picture within the viewer's limit is expected.
+static constexpr int64_t SusieReadLimit = int64_t(1) << 31;
+
 void TZVSusie::Read()
 {
+    if (Stream && Slot && Plugins) {
+        try {
+            const QByteArray bytes = ReadFileBytes(*Stream, SusieReadLimit);
+            // No file name: the plug-ins are asked in collection order and
+            // each judges the data by its header.
+            Slot->Bitmap = TSPIBitmap::Load(bytes, QString(), Plugins, BackColor);
+        } catch (...) {
+            Slot->Bitmap = QImage();  // out of memory: the slot stays empty
+        }
+    }
     TZVImageReader::Read();
     if (AutoRotate && Slot && !Slot->Bitmap.isNull())
         TZVRotateImage(Slot).AutoRotate(FileName);

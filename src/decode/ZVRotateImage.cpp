@@ -2,7 +2,7 @@
 
 #include "decode/ExifInfo.h"
 #include "decode/PictureLimits.h"
-#include "imagelist/TBufImage.h"
+#include "decode/TBufImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "imagelist/TBufImage.h"
+#include "decode/TBufImage.h"
 
 class TZVImageReader {
 public:
@@ -62,13 +62,17 @@ public:
     uint32_t BackColor = 0;  // 0x00BBGGRR, the view's background
 };
 
-// Plug-in formats. Until the plug-in host exists no extension maps to it and
-// Read leaves the slot empty.
+class TSPIs;
+
+// Plug-in formats: the enabled image-input plug-ins are asked in collection
+// order (no file name is passed); transparent pixels show BackColor.
 class TZVSusie : public TZVImageReader {
 public:
     using TZVImageReader::TZVImageReader;
     void Read() override;
     bool AutoRotate = false;
+    uint32_t BackColor = 0;          // 0x00BBGGRR
+    const TSPIs* Plugins = nullptr;  // null: nothing is decoded
 };
 
 // What the loader hands to every decode.
@@ -77,6 +81,7 @@ struct TDecodeParams {
     uint32_t BackColor = 0;              // 0x00BBGGRR
     QSize ScreenSize{1920, 1080};
     const QStringList* SusieExtensions = nullptr;  // ".ext" entries; may be null
+    const TSPIs* Plugins = nullptr;                // the plug-in host; may be null
 };
 
 // Classifies the path, runs the matching reader on the slot and frees it.

@@ -9,7 +9,7 @@
 #include "decode/GifDecoder.h"
 #include "display/TGifPlayer.h"
 #include "display/uImageUtils.h"
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 #include "platform/NativePath.h"
 #include "settings/uOption.h"
 

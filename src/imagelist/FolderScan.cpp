@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "imagelist/TZorvinImageType.h"
+#include "decode/TZorvinImageType.h"
 #include "platform/NativePath.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "imagelist/TBufImage.h"
+#include "decode/TBufImage.h"
 
 // One entry of the image list: the file name (no folder) and its slot. The
 // slot is shared so a decode in progress keeps it alive when the entry is

@@ -264,8 +264,13 @@ void TOption::Save()
     ini.WriteBool(SecOverView, QStringLiteral("LockPos"), OverView.LockPos);
 
     ini.WriteString(SecSusie, QStringLiteral("SPIDir"), SPIDir);
-    ini.WriteString(
-        SecSusie, QStringLiteral("DisableSPIs"), WriteDelimitedText(DisableSPIs, SpiDelimiter));
+    // The settings file trims values: a list whose text starts or ends with
+    // a quoting space is stored in double quotes, which reading removes, so
+    // names with blanks come back as they were.
+    QString spis = WriteDelimitedText(DisableSPIs, SpiDelimiter);
+    if (!spis.trimmed().isEmpty() && (spis.startsWith(QLatin1Char(' ')) || spis.endsWith(QLatin1Char(' '))))
+        spis = QLatin1Char('"') + spis + QLatin1Char('"');
+    ini.WriteString(SecSusie, QStringLiteral("DisableSPIs"), spis);
 
     WritePrograms(ini);
 

@@ -11,7 +11,7 @@
 
 #include "TestFiles.h"
 #include "decode/ZVRotateImage.h"
-#include "imagelist/TBufImage.h"
+#include "decode/TBufImage.h"
 
 namespace {
 

@@ -434,6 +434,13 @@ TEST_F(OptionTest, DisableSpisUseTheirDelimitedForm)
     o.DisableSPIs = QStringList({QString()});
     o.Save();
     EXPECT_TRUE(TestFiles::Read(Path).contains("\nDisableSPIs=  \n"));
+
+    // Names with blanks come back from the file as they were written.
+    o.DisableSPIs = QStringList({"my plugin.spi", "b.spi", "last one.spi"});
+    o.Save();
+    TOption back(Path, Screen);
+    back.Load();
+    EXPECT_EQ(back.DisableSPIs, o.DisableSPIs);
 }
 
 TEST_F(OptionTest, ValuesAreCutTo2047Characters)

@@ -97,9 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteSpiCase{L({"tab\tx"}), " tab\tx "},
                       WriteSpiCase{L({"画像.spi"}), "画像.spi"}));
 
-TEST(DisableSpis, NamesWithoutBlanksRoundTrip)
+TEST(DisableSpis, NamesRoundTrip)
 {
-    for (const QStringList& names : {L({"a.spi", "b.spi"}), L({"a.spi", ""}), L({"x", "", "y"})})
+    for (const QStringList& names : {L({"a.spi", "b.spi"}), L({"a.spi", ""}), L({"x", "", "y"}),
+                                     L({"my plugin.spi", "b.spi"}), L({"a", "two  blanks x.spi", "c"}),
+                                     L({"x", "a;b"}), L({"tab\tx", " lead.spi", "trail.spi "})})
         EXPECT_EQ(ReadDelimitedText(WriteDelimitedText(names, QLatin1Char(';')), QLatin1Char(';')), names);
 }
 

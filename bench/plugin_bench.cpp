@@ -1,0 +1,137 @@
+// Our format plug-ins against each format's own command-line decoder on the
+// same 6000 x 4000 (24-megapixel) photo, in the same run: the plug-in reader
+// (file read, plug-in decode, conversion into the picture) against
+// `pngtopnm FILE >/dev/null`, `dwebp -ppm FILE -o /dev/null` and
+// `heif-convert FILE OUT.y4m` (libheif's tool cannot write to /dev/null; y4m
+// is its cheapest output), process start included.
+// Target: ours at most 1.15 x the tool (bench/plugins_vs_tools.sh prints the
+// ratios).
+//
+// The photos (ImageMagick plasma with noise, then the format's encoder) are
+// made once and kept beside the executable.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "decode/SPIs.h"
+#include "decode/uImageReaders.h"
+
+extern char** environ;
+
+namespace {
+
+QString Folder;
+TSPIs* Plugins = nullptr;
+
+bool RunTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(1800000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+QString Photo(const QString& ext)
+{
+    const QString ppm = Folder + "/photo-6000x4000.ppm";
+    const QString png = Folder + "/photo-6000x4000.png";
+    const QString out = Folder + "/photo-6000x4000." + ext;
+    if (QFileInfo::exists(out))
+        return out;
+    if (!QFileInfo::exists(ppm)
+        && !RunTool("convert", {"-size", "6000x4000", "plasma:fractal", "-attenuate", "0.4", "+noise", "Gaussian", ppm}))
+        return QString();
+    if (!QFileInfo::exists(png) && !RunTool("convert", {ppm, png}))
+        return QString();
+    bool made = true;
+    if (ext == "webp")
+        made = RunTool("cwebp", {"-quiet", "-q", "90", png, "-o", out});
+    else if (ext == "heic")
+        made = RunTool("heif-enc", {"-q", "90", png, "-o", out});
+    return made ? out : QString();
+}
+
+void PluginReader(benchmark::State& state, const QString& ext)
+{
+    const QString path = Photo(ext);
+    const QStringList extensions{"." + ext};
+    TDecodeParams params;
+    params.SusieExtensions = &extensions;
+    params.Plugins = Plugins;
+    for (auto _ : state) {
+        TBufImage slot;
+        LoadSlot(&slot, path, params);
+        if (slot.Bitmap.size() != QSize(6000, 4000)) {
+            state.SkipWithError("the plug-in did not give 6000 x 4000");
+            break;
+        }
+        benchmark::DoNotOptimize(slot.Bitmap.constBits());
+    }
+}
+
+// Runs the tool with its output to /dev/null; the child's CPU time is kept
+// as a counter.
+void Tool(benchmark::State& state, const QString& ext)
+{
+    const QByteArray path = Photo(ext).toLocal8Bit();
+    const QByteArray y4m = (Folder + "/out.y4m").toLocal8Bit();
+    std::vector<const char*> args;
+    if (ext == "png")
+        args = {"pngtopnm", path.constData()};
+    else if (ext == "webp")
+        args = {"dwebp", "-quiet", "-ppm", path.constData(), "-o", "/dev/null"};
+    else
+        args = {"heif-convert", path.constData(), y4m.constData()};
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    double childCpuMs = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        rusage usage{};
+        if (posix_spawnp(&pid, args[0], &actions, nullptr, const_cast<char* const*>(args.data()), environ) != 0
+            || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the tool failed");
+            break;
+        }
+        childCpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                      + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["child_cpu_ms"] = benchmark::Counter(childCpuMs, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Folder = QCoreApplication::applicationDirPath();
+    TSPIs plugins;
+    plugins.Search(QStringLiteral(ZORVIN_SPI_DIR "*.spi"));
+    Plugins = &plugins;
+    for (const char* ext : {"png", "webp", "heic"}) {
+        if (Photo(ext).isEmpty()) {
+            fprintf(stderr, "cannot make the 6000 x 4000 %s photo\n", ext);
+            return 1;
+        }
+        const QString e = QString::fromLatin1(ext);
+        benchmark::RegisterBenchmark((std::string("Plugin/") + ext).c_str(), PluginReader, e)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Tool/") + ext).c_str(), Tool, e)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The shared body of the plug-in fuzz targets: the plug-in's source is built
+// into the target, and its exported functions run on the input as the host
+// calls them, the output going through the conversion.
+#include <cstddef>
+#include <cstdint>
+
+#include "decode/LocalMemory.h"
+#include "decode/PictureLimits.h"
+#include "decode/SPIBmp.h"
+
+extern "C" int IsSupported(const char*, const void*);
+extern "C" int GetPictureInfo(const char*, intptr_t, unsigned, PictureInfo*);
+extern "C" int GetPicture(const char*, intptr_t, unsigned, HLOCAL*, HLOCAL*, SPI_PROGRESS, intptr_t);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    uint8_t header[SPI_HEADER_SIZE] = {};
+    for (size_t i = 0; i < size && i < sizeof header; ++i)
+        header[i] = data[i];
+    IsSupported("", header);
+    const char* buf = reinterpret_cast<const char*>(data);
+    PictureInfo info{};
+    if (GetPictureInfo(buf, intptr_t(size), SPI_INPUT_MEMORY, &info) == SPI_SUCCESS)
+        LocalFree(info.hInfo);
+    HLOCAL hInfo = nullptr, hBits = nullptr;
+    if (GetPicture(buf, intptr_t(size), SPI_INPUT_MEMORY, &hInfo, &hBits, nullptr, 0) == SPI_SUCCESS) {
+        const QImage picture = SpiOutputToImage(hInfo, hBits, 0);
+        // Our plug-ins' output is always sound: only the viewer's own
+        // picture limit may refuse it.
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(LocalLock(hInfo));
+        if (picture.isNull() && PictureLimits::Fits(header->biWidth, -int64_t(header->biHeight), 4))
+            __builtin_trap();
+        LocalUnlock(hInfo);
+        LocalFree(hInfo);
+        LocalFree(hBits);
+    }
+    if (LocalMemoryBlockCount() != 0)
+        __builtin_trap();  // nothing is left behind, success or not
+    return 0;
+}

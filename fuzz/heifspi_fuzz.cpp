@@ -1,0 +1,2 @@
+// Our heif plug-in's decode path on arbitrary bytes (plugins/heif).
+#include "SpiPluginFuzz.h"

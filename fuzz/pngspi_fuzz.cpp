@@ -1,0 +1,2 @@
+// Our png plug-in's decode path on arbitrary bytes (plugins/png).
+#include "SpiPluginFuzz.h"

@@ -1,0 +1,2 @@
+// Our tiff plug-in's decode path on arbitrary bytes (plugins/tiff).
+#include "SpiPluginFuzz.h"

@@ -1,0 +1,119 @@
+// The HEIF plug-in (libheif): HEIC and AVIF, 8 and 10 bits; the primary
+// image with the container's rotation and mirroring applied.
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "PluginKit.h"
+
+namespace {
+
+const char* const Texts[] = {"00IN", "Zorvin HEIF plug-in 1.0 (libheif " LIBHEIF_VERSION ")",
+                             "*.heic;*.heif;*.hif", "HEIF", "*.avif", "AVIF"};
+
+#ifdef SPI_FUZZ_MAX_PICTURE_BYTES
+constexpr int MaxSide = 4096;
+#else
+constexpr int MaxSide = 32768;
+#endif
+
+// The context and primary image of the data, freed with this object.
+struct TPrimary {
+    heif_context* Context = nullptr;
+    heif_image_handle* Handle = nullptr;
+
+    TPrimary(const uint8_t* data, size_t size)
+    {
+        Context = heif_context_alloc();
+        if (!Context)
+            return;
+        // libheif sizes its planes from the coded stream, which may promise
+        // more than the container says: its per-side limit bounds them. The
+        // viewer's limit allows 16384 x 16384; panoramas may be longer.
+        heif_context_set_maximum_image_size_limit(Context, MaxSide);
+        if (heif_context_read_from_memory_without_copy(Context, data, size, nullptr).code != heif_error_Ok
+            || heif_context_get_primary_image_handle(Context, &Handle).code != heif_error_Ok)
+            Handle = nullptr;
+    }
+    ~TPrimary()
+    {
+        if (Handle)
+            heif_image_handle_release(Handle);
+        if (Context)
+            heif_context_free(Context);
+    }
+    TPrimary(const TPrimary&) = delete;
+    TPrimary& operator=(const TPrimary&) = delete;
+};
+
+struct THeif {
+    static bool Sniff(const uint8_t* header, size_t size)
+    {
+        // An ISO box file whose brands name HEIF or AVIF still images.
+        if (size < 12 || std::memcmp(header + 4, "ftyp", 4) != 0)
+            return false;
+        const heif_filetype_result type = heif_check_filetype(header, int(std::min<size_t>(size, 1 << 20)));
+        return type == heif_filetype_yes_supported || type == heif_filetype_maybe;
+    }
+
+    static int Size(const uint8_t* data, size_t size, int64_t& w, int64_t& h, int& depth)
+    {
+        TPrimary primary(data, size);
+        if (!primary.Handle)
+            return SPI_NOT_SUPPORT;
+        w = heif_image_handle_get_width(primary.Handle);
+        h = heif_image_handle_get_height(primary.Handle);
+        depth = heif_image_handle_has_alpha_channel(primary.Handle) ? 32 : 24;
+        return SPI_SUCCESS;
+    }
+
+    static int Decode(const uint8_t* data, size_t size, PluginKit::TOutput& out)
+    {
+        TPrimary primary(data, size);
+        if (!primary.Handle)
+            return SPI_NOT_SUPPORT;
+        // The size after rotation, checked before anything is decoded.
+        const int64_t width = heif_image_handle_get_width(primary.Handle);
+        const int64_t height = heif_image_handle_get_height(primary.Handle);
+        if (!PluginKit::Fits(width, height))
+            return SPI_OUT_OF_ORDER;
+        heif_image* image = nullptr;
+        heif_decoding_options* options = heif_decoding_options_alloc();
+        if (!options)
+            return SPI_NO_MEMORY;
+        options->ignore_transformations = 0;
+        const heif_error error = heif_decode_image(primary.Handle, &image, heif_colorspace_RGB,
+                                                   heif_chroma_interleaved_RGBA, options);
+        heif_decoding_options_free(options);
+        if (error.code != heif_error_Ok || !image)
+            return SPI_FILE_READ_ERROR;
+        int result = SPI_FILE_READ_ERROR;
+        int stride = 0;
+        const uint8_t* pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+        const int64_t w = heif_image_get_width(image, heif_channel_interleaved);
+        const int64_t h = heif_image_get_height(image, heif_channel_interleaved);
+        if (pixels && w > 0 && h > 0 && stride >= w * 4
+            && heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved) == 8
+            && (result = out.Begin(w, h)) == SPI_SUCCESS) {
+            for (int64_t y = 0; y < h; ++y) {
+                const uint8_t* src = pixels + y * stride;
+                uint8_t* dst = out.Row(y);
+                for (int64_t x = 0; x < w; ++x) {
+                    dst[4 * x] = src[4 * x + 2];
+                    dst[4 * x + 1] = src[4 * x + 1];
+                    dst[4 * x + 2] = src[4 * x];
+                    dst[4 * x + 3] = src[4 * x + 3];
+                }
+            }
+            result = out.Stopped(1, 1) ? SPI_ABORT : SPI_SUCCESS;
+        }
+        heif_image_release(image);
+        return result;
+    }
+};
+
+} // namespace
+
+SPI_IMAGE_PLUGIN(THeif, Texts)

@@ -1,0 +1,158 @@
+/* The plug-in interface of Zorvin Lite on Linux: the Susie plug-in interface
+ * with native sizes. One header for plug-in authors, the viewer and the tests.
+ *
+ * A plug-in is an ELF shared object named *.spi that exports the functions
+ * below by name with the C calling convention. Text is UTF-8. Values that
+ * carry addresses or memory handles (the header address of IsSupported, the
+ * handles, the callback's user value, data lengths) take the native pointer
+ * size; everything that belongs to a picture format (BITMAPINFOHEADER,
+ * RGBQUAD, the PictureInfo fields but its handle) keeps its 32 or 16 bits.
+ *
+ * Output memory is allocated with the LocalAlloc family that the viewer
+ * exports; the viewer owns both blocks after a successful GetPicture.
+ */
+#ifndef ZORVIN_SUSIE_PLUGIN_H
+#define ZORVIN_SUSIE_PLUGIN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SPI_EXPORT __attribute__((visibility("default")))
+
+/* ---- Memory handles, exported by the viewer ------------------------------
+ * Blocks never move: LocalLock returns the same address for the life of the
+ * block. The viewer knows every handle it issued; locking, freeing or sizing
+ * a handle it does not know does nothing (NULL, the handle itself, 0). */
+typedef void* HLOCAL;
+
+#define LMEM_FIXED 0x0000u
+#define LMEM_MOVEABLE 0x0002u
+#define LMEM_ZEROINIT 0x0040u
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+
+HLOCAL LocalAlloc(unsigned int uFlags, size_t uBytes); /* NULL when out of memory */
+void* LocalLock(HLOCAL hMem);                          /* NULL for an unknown handle */
+int LocalUnlock(HLOCAL hMem);                          /* nonzero while still locked */
+HLOCAL LocalFree(HLOCAL hMem);                         /* NULL on success, else hMem */
+size_t LocalSize(HLOCAL hMem);                         /* bytes; 0 for an unknown handle */
+
+/* ---- Results --------------------------------------------------------------- */
+#define SPI_NO_FUNCTION (-1)
+#define SPI_SUCCESS 0
+#define SPI_ABORT 1
+#define SPI_NOT_SUPPORT 2
+#define SPI_OUT_OF_ORDER 3
+#define SPI_NO_MEMORY 4
+#define SPI_MEMORY_ERROR 5
+#define SPI_FILE_READ_ERROR 6
+#define SPI_WINDOW_ERROR 7
+#define SPI_OTHER_ERROR 8
+#define SPI_END_OF_FILE 9
+
+/* The `flag` argument's low bits: where the data is. */
+#define SPI_INPUT_FILE 0   /* buf is a file name, len the image's offset in it */
+#define SPI_INPUT_MEMORY 1 /* buf is the image in memory, len its size */
+#define SPI_INPUT_MASK 7
+
+/* The viewer refuses pictures of more than 1 GiB of 32-bit pixels; a plug-in
+ * refuses them too, before it allocates anything. */
+#define SPI_MAX_PICTURE_BYTES ((int64_t)1 << 30)
+
+/* The size of the header buffer that IsSupported receives. */
+#define SPI_HEADER_SIZE 2048
+
+/* ---- Records (little-endian) ----------------------------------------------- */
+#pragma pack(push, 1)
+
+/* 30 bytes, packed: left 0 (4), top 4 (4), width 8 (4), height 12 (4),
+ * x_density 16 (2), y_density 18 (2), colorDepth 20 (2), hInfo 22 (8). */
+struct PictureInfo {
+    int32_t left, top;
+    int32_t width, height;
+    uint16_t x_density, y_density;
+    int16_t colorDepth;
+    HLOCAL hInfo; /* a text block the viewer frees, or NULL */
+};
+
+/* 40 bytes: the BMP file format's info header. biHeight < 0: rows top-down.
+ * biCompression 0 (BI_RGB) or, for 16 and 32 bits, 3 (BI_BITFIELDS) with
+ * three 32-bit masks (red, green, blue) after the header. */
+typedef struct {
+    uint32_t biSize;
+    int32_t biWidth;
+    int32_t biHeight;
+    uint16_t biPlanes;
+    uint16_t biBitCount;
+    uint32_t biCompression;
+    uint32_t biSizeImage;
+    int32_t biXPelsPerMeter;
+    int32_t biYPelsPerMeter;
+    uint32_t biClrUsed;
+    uint32_t biClrImportant;
+} BITMAPINFOHEADER;
+
+typedef struct {
+    uint8_t rgbBlue, rgbGreen, rgbRed, rgbReserved;
+} RGBQUAD;
+
+/* Archive plug-ins: one entry of GetArchiveInfo's table, 444 bytes packed. */
+struct fileInfo {
+    unsigned char method[8];
+    uint64_t position;
+    uint64_t compsize;
+    uint64_t filesize;
+    int64_t timestamp;
+    char path[200];
+    char filename[200];
+    uint32_t crc;
+};
+
+#pragma pack(pop)
+
+#define BI_RGB 0u
+#define BI_BITFIELDS 3u
+
+/* Progress: called with (done, total, lData); a nonzero answer asks the
+ * plug-in to stop, free what it allocated and return SPI_ABORT. */
+typedef int (*SPI_PROGRESS)(int nNum, int nDenom, intptr_t lData);
+
+/* ---- The functions a plug-in exports ----------------------------------------
+ * GetPluginInfo: infono 0 the API version ("00IN" image input, "00AM"
+ * archive), 1 name and version, 2n+2 a file-type filter ("*.tif;*.tiff"),
+ * 2n+3 that type's name. Writes at most buflen bytes including the NUL and
+ * returns the characters written, 0 when infono does not exist. */
+typedef int (*SPI_GetPluginInfo)(int infono, char* buf, int buflen);
+/* dw is the address of the first SPI_HEADER_SIZE bytes of the data, zero
+ * filled when the data is shorter; nonzero means the plug-in reads it. */
+typedef int (*SPI_IsSupported)(const char* filename, const void* dw);
+typedef int (*SPI_GetPictureInfo)(const char* buf, intptr_t len, unsigned int flag,
+                                  struct PictureInfo* lpInfo);
+/* On SPI_SUCCESS *pHBInfo holds a BITMAPINFOHEADER (plus masks and colour
+ * table) and *pHBm the pixel rows, each row padded to 4 bytes; both are
+ * LocalAlloc handles that the viewer frees. On failure nothing is left
+ * allocated. 32-bit pixels are B, G, R, alpha (straight, not premultiplied);
+ * the viewer puts them on its background colour. */
+typedef int (*SPI_GetPicture)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* pHBInfo,
+                              HLOCAL* pHBm, SPI_PROGRESS lpPrgressCallback, intptr_t lData);
+typedef int (*SPI_ConfigurationDlg)(void* parent, int fnc);
+typedef int (*SPI_GetArchiveInfo)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* lphInf);
+typedef int (*SPI_GetFileInfo)(const char* buf, intptr_t len, const char* filename, unsigned int flag,
+                               struct fileInfo* lpInfo);
+typedef int (*SPI_GetFile)(const char* src, intptr_t len, char* dest, unsigned int flag,
+                           SPI_PROGRESS prgressCallback, intptr_t lData);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+static_assert(sizeof(PictureInfo) == 30, "PictureInfo is 30 bytes packed");
+static_assert(offsetof(PictureInfo, hInfo) == 22, "PictureInfo.hInfo at 22");
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+static_assert(sizeof(fileInfo) == 444, "fileInfo is 444 bytes packed");
+#endif
+
+#endif

@@ -1,0 +1,132 @@
+// The PNG plug-in (libpng): every colour type and bit depth, palettes with
+// tRNS, Adam7 interlacing; 16-bit samples are scaled to 8. Gamma and colour
+// chunks are not applied.
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "PluginKit.h"
+
+namespace {
+
+const char* const Texts[] = {"00IN", "Zorvin PNG plug-in 1.0 (libpng " PNG_LIBPNG_VER_STRING ")",
+                             "*.png", "PNG"};
+
+constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+struct TSource {
+    const uint8_t* Data;
+    size_t Size;
+    size_t Pos;
+};
+
+void ReadData(png_structp png, png_bytep out, size_t count)
+{
+    auto* source = static_cast<TSource*>(png_get_io_ptr(png));
+    if (count > source->Size - source->Pos)
+        png_error(png, "truncated");
+    std::memcpy(out, source->Data + source->Pos, count);
+    source->Pos += count;
+}
+
+// Errors end the decode quietly; warnings are ignored.
+void Fail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void Warn(png_structp, png_const_charp) {}
+
+// The libpng part. Only plain data lives in this frame, since an error
+// leaves it by longjmp.
+int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out)
+{
+    volatile int failure = SPI_FILE_READ_ERROR;
+    if (setjmp(png_jmpbuf(png)))
+        return failure;
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_chunk_malloc_max(png, 8 << 20);
+    // Only the critical chunks and tRNS are read; every other chunk is
+    // skipped unread, so a text chunk that claims gigabytes costs nothing
+    // (libpng otherwise buffers a whole text chunk before it checks it).
+    static const png_byte Ignored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, Ignored, int(sizeof Ignored / 5));
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png);  // palette to RGB, low gray to 8 bits, tRNS to alpha
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        return SPI_NOT_SUPPORT;
+    if (const int r = out.Begin(width, height); r != SPI_SUCCESS)
+        return r;
+    const int64_t total = int64_t(passes) * height;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, out.Row(y), nullptr);
+            if ((y & 63) == 0 && out.Stopped(int64_t(pass) * height + y, total)) {
+                failure = SPI_ABORT;
+                png_longjmp(png, 1);
+            }
+        }
+    }
+    out.Stopped(total, total);
+    return SPI_SUCCESS;
+}
+
+struct TPng {
+    static bool Sniff(const uint8_t* header, size_t size)
+    {
+        return size >= 8 && std::memcmp(header, Signature, 8) == 0;
+    }
+
+    // Width and height from the IHDR chunk, which must come first.
+    static int Size(const uint8_t* data, size_t size, int64_t& w, int64_t& h, int& depth)
+    {
+        if (size < 33 || !Sniff(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0)
+            return SPI_NOT_SUPPORT;
+        w = BigEndian32(data + 16);
+        h = BigEndian32(data + 20);
+        const int colorType = data[25];
+        depth = (colorType & PNG_COLOR_MASK_ALPHA) ? 32 : 24;
+        return SPI_SUCCESS;
+    }
+
+    static int Decode(const uint8_t* data, size_t size, PluginKit::TOutput& out)
+    {
+        if (!Sniff(data, size))
+            return SPI_NOT_SUPPORT;
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+        if (!png)
+            return SPI_NO_MEMORY;
+        png_infop info = png_create_info_struct(png);
+        int result = SPI_NO_MEMORY;
+        TSource source{data, size, 0};
+        if (info) {
+            png_set_read_fn(png, &source, ReadData);
+            result = ReadRows(png, info, out);
+        }
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return result;
+    }
+};
+
+} // namespace
+
+SPI_IMAGE_PLUGIN(TPng, Texts)

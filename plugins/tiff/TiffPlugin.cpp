@@ -1,0 +1,178 @@
+// The TIFF plug-in (libtiff): strips and tiles, the compressions and
+// photometric interpretations that libtiff's RGBA interface reads, 8 and
+// 16 bits; the first page of a multi-page file.
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "PluginKit.h"
+
+namespace {
+
+const char* const Texts[] = {"00IN", "Zorvin TIFF plug-in 1.0 (libtiff)", "*.tif;*.tiff", "TIFF"};
+
+struct TSource {
+    const uint8_t* Data;
+    uint64_t Size;
+    uint64_t Pos;
+};
+
+tmsize_t Read(thandle_t h, void* buffer, tmsize_t count)
+{
+    auto* s = static_cast<TSource*>(h);
+    if (count < 0)
+        return 0;
+    const uint64_t n = std::min<uint64_t>(uint64_t(count), s->Pos < s->Size ? s->Size - s->Pos : 0);
+    std::memcpy(buffer, s->Data + s->Pos, size_t(n));
+    s->Pos += n;
+    return tmsize_t(n);
+}
+
+tmsize_t Write(thandle_t, void*, tmsize_t)
+{
+    return 0;
+}
+
+toff_t Seek(thandle_t h, toff_t offset, int whence)
+{
+    auto* s = static_cast<TSource*>(h);
+    uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = s->Pos;
+    else if (whence == SEEK_END)
+        base = s->Size;
+    if (offset > UINT64_MAX - base)
+        return toff_t(-1);
+    s->Pos = base + offset;
+    return s->Pos;
+}
+
+int Close(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeOf(thandle_t h)
+{
+    return static_cast<TSource*>(h)->Size;
+}
+
+int Quiet(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;  // handled: libtiff's global handlers print nothing
+}
+
+// Opens the first page of the data; null when it is no readable TIFF.
+TIFF* Open(TSource& source)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    // No single allocation of libtiff's own above what a picture may take.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(PluginKit::MaxPictureBytes));
+    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, Read, Write, Seek, Close, SizeOf, nullptr,
+                                   nullptr, options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
+// libtiff hands back A B G R words (R first in memory) with the colours
+// multiplied by alpha; the viewer wants B, G, R and straight alpha.
+void ToBgra(uint8_t* row, int64_t width, bool alpha)
+{
+    for (int64_t x = 0; x < width; ++x) {
+        uint8_t* p = row + 4 * x;
+        std::swap(p[0], p[2]);
+        const uint32_t a = p[3];
+        if (alpha && a != 0 && a != 255) {
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(std::min<uint32_t>(255, (p[c] * 255u + a / 2) / a));
+        }
+    }
+}
+
+int ReadPicture(TIFF* tiff, PluginKit::TOutput& out)
+{
+    char message[1024] = "";
+    if (!TIFFRGBAImageOK(tiff, message))
+        return SPI_NOT_SUPPORT;
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
+        return SPI_NOT_SUPPORT;
+    int result = out.Begin(image.width, image.height);
+    if (result == SPI_SUCCESS) {
+        image.req_orientation = ORIENTATION_TOPLEFT;
+        const bool alpha = image.alpha != 0;
+        constexpr int64_t Band = 64;
+        for (int64_t y = 0; y < out.Height && result == SPI_SUCCESS; y += Band) {
+            const int64_t rows = std::min(Band, out.Height - y);
+            image.row_offset = int(y);
+            image.col_offset = 0;
+            if (!TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(out.Row(y)), uint32_t(out.Width),
+                                  uint32_t(rows))) {
+                result = SPI_FILE_READ_ERROR;
+                break;
+            }
+            for (int64_t r = 0; r < rows; ++r)
+                ToBgra(out.Row(y + r), out.Width, alpha);
+            if (out.Stopped(y + rows, out.Height))
+                result = SPI_ABORT;
+        }
+    }
+    TIFFRGBAImageEnd(&image);
+    return result;
+}
+
+struct TTiff {
+    static bool Sniff(const uint8_t* header, size_t size)
+    {
+        if (size < 4)
+            return false;
+        // Classic TIFF (42) and BigTIFF (43), either byte order.
+        const bool le = header[0] == 'I' && header[1] == 'I' && header[3] == 0 && (header[2] == 42 || header[2] == 43);
+        const bool be = header[0] == 'M' && header[1] == 'M' && header[2] == 0 && (header[3] == 42 || header[3] == 43);
+        return le || be;
+    }
+
+    static int Size(const uint8_t* data, size_t size, int64_t& w, int64_t& h, int& depth)
+    {
+        if (!Sniff(data, size))
+            return SPI_NOT_SUPPORT;
+        TSource source{data, size, 0};
+        TIFF* tiff = Open(source);
+        if (!tiff)
+            return SPI_NOT_SUPPORT;
+        uint32_t width = 0, height = 0;
+        uint16_t bits = 8, samples = 1;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFClose(tiff);
+        w = width;
+        h = height;
+        depth = int(std::min<uint32_t>(uint32_t(bits) * samples, 32));
+        return SPI_SUCCESS;
+    }
+
+    static int Decode(const uint8_t* data, size_t size, PluginKit::TOutput& out)
+    {
+        if (!Sniff(data, size))
+            return SPI_NOT_SUPPORT;
+        TSource source{data, size, 0};
+        TIFF* tiff = Open(source);
+        if (!tiff)
+            return SPI_NOT_SUPPORT;
+        const int result = ReadPicture(tiff, out);
+        TIFFClose(tiff);
+        return result;
+    }
+};
+
+} // namespace
+
+SPI_IMAGE_PLUGIN(TTiff, Texts)

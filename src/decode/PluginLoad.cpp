@@ -1,0 +1,54 @@
+#include "decode/PluginLoad.h"
+
+#ifndef ZORVIN_PLUGIN_DIR
+#define ZORVIN_PLUGIN_DIR "/usr/local/lib/zorvin"
+#endif
+
+TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, const QString& appDir)
+{
+    TLoadedPlugins loaded;
+    try {
+        loaded.Plugins = std::make_unique<TSPIs>();
+    } catch (const ESPIDupCreateSPIs&) {
+        return loaded;  // another window of this process hosts the plug-ins
+    }
+    TSPIs& spis = *loaded.Plugins;
+    QStringList* extensions = loaded.Extensions.get();
+    spis.SusieDir = QStringLiteral(ZORVIN_PLUGIN_DIR);
+    spis.AppDir = appDir;
+    spis.OnSearch = [disabled](TSPIs&, TSPI& spi, bool&) {
+        const QString name = spi.FileName().mid(spi.FileName().lastIndexOf(QLatin1Char('/')) + 1);
+        if (disabled.contains(name, Qt::CaseInsensitive))
+            spi.Enabled = false;
+    };
+    spis.OnPictureRegister = [extensions](TSPIs&, TInSPI& spi, const QString& extension, const QString&) {
+        if (spi.Enabled)
+            extensions->append(QLatin1Char('.') + extension);
+    };
+    QString folder = spiDir;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    spis.Search(folder.isEmpty() ? QStringLiteral("*.spi") : folder + QStringLiteral("/*.spi"));
+    // The events capture this load's state; nothing raises them later.
+    spis.OnSearch = nullptr;
+    spis.OnPictureRegister = nullptr;
+    return loaded;
+}
+
+TPluginLoad::TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir)
+    : Worker([this, spiDir, disabled, appDir] { Result = LoadPlugins(spiDir, disabled, appDir); })
+{
+}
+
+TPluginLoad::~TPluginLoad()
+{
+    if (Worker.joinable())
+        Worker.join();
+}
+
+TLoadedPlugins TPluginLoad::Take()
+{
+    if (Worker.joinable())
+        Worker.join();
+    return std::move(Result);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// Turns image data into a picture with the help of the loaded plug-ins: the
+// enabled image-input plug-ins are asked in turn whether they read the data,
+// and the first that reads it decodes into two memory blocks (info header
+// with colour table, pixel rows), which are converted into a QImage and
+// freed. Everything a plug-in returns is checked before it is read.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "SusiePlugin.h"
+
+class TInSPI;
+class TSPIs;
+
+// One decoding job over data in memory.
+class TInSPIAbleData {
+public:
+    TInSPIAbleData(const uint8_t* data, size_t size, const QString& fileName = QString());
+    ~TInSPIAbleData();
+    TInSPIAbleData(const TInSPIAbleData&) = delete;
+    TInSPIAbleData& operator=(const TInSPIAbleData&) = delete;
+
+    // Called with the percentage done (2 to 99) while a plug-in decodes;
+    // true stops that plug-in's decode, which then counts as failed.
+    std::function<bool(int percent)> OnProgress;
+    uint32_t BackColor = 0;      // 0x00BBGGRR: what transparent pixels show
+    bool MacBinary = true;       // also try the data after a 128-byte header
+    bool GraphicPreview = false; // ask for the reduced picture first
+
+    // Tries the candidates in order; the first attempt whose output is sound
+    // gives the picture. A null picture when none succeeded. No plug-in
+    // memory is left behind either way.
+    QImage Decode(const std::vector<TInSPI*>& candidates);
+
+    // The info header's text block that GetPictureInfo handed over is freed
+    // with the rest; exposed for the tests.
+    bool InfoOK = false;
+
+private:
+    bool TryPlugin(TInSPI& spi, size_t offset);
+    void ReleaseData();
+
+    const uint8_t* Data;
+    size_t Size;
+    QByteArray FileName;  // UTF-8, empty for the viewer's reader
+    HLOCAL InfoHandle = nullptr;
+    HLOCAL BitsHandle = nullptr;
+    PictureInfo Info{};
+};
+
+// Converts one plug-in output: a null picture when the blocks are unknown,
+// too small for what the header says, or describe no sound picture.
+// 32-bit pixels carry alpha in their fourth byte and are put on BackColor,
+// unless every fourth byte is 0 (then they are opaque).
+QImage SpiOutputToImage(HLOCAL info, HLOCAL bits, uint32_t backColor);
+
+// The whole conversion as the plug-in reader uses it: plug-ins first, then
+// the built-in BMP decoder (first instead when the name ends in ".bmp").
+namespace TSPIBitmap {
+QImage Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
+            uint32_t backColor);
+}

@@ -1,0 +1,25 @@
+#include "settings/ProgramTexts.h"
+
+#include "platform/Lang.h"
+
+void RegisterProgramTexts()
+{
+    // clang-format off
+    static constexpr TLangText Texts[] = {
+        {"frmRegProgram.Caption", "外部プログラム"},
+        {"frmRegProgram.grpInfo.Caption", "登録プログラムの情報"},
+        {"frmRegProgram.lblName.Caption", "名称(任意)"},
+        {"frmRegProgram.lblExe.Caption", "EXEファイル(フルパス)"},
+        {"frmRegProgram.lblParam.Caption", "起動パラメータ( %File% = 画像ファイルフルパス )"},
+        {"frmRegProgram.chkExitAfterExecute.Caption", "実行後にZorvinを終了する"},
+        {"frmRegProgram.btnOk.Caption", "登録"},
+        {"frmRegProgram.btnCancel.Caption", "キャンセル"},
+        {"MSG_NO_EXE", "EXEファイルが指定されていません"},
+        {"MSG_ANGLE_IN_PATH", "プログラムのパスに \"<\" または \">\" を含めることはできません"},
+        {"MSG_PROGRAM_FILTER", "実行ファイル"},
+        {"MSG_DESKTOP_ENTRY_FILTER", "デスクトップエントリ"},
+    };
+    // clang-format on
+    static const bool done = (Lang::AddDefaults(Texts), true);
+    (void)done;
+}
