@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -126,11 +125,13 @@ QWidget* TfrmOptionDlg::Build(int index)
     TFormRec& rec = Records[size_t(index)];
     QString error;
     try {
-        std::unique_ptr<TfrmOptions> form(rec.Factory(Option, PN));
-        form->PageIndex = index;
-        form->LoadSettings();
-        rec.Form = form.release();
-        rec.Shown = rec.Form;
+        std::unique_ptr<TfrmOptions> form(rec.Factory ? rec.Factory(Option, PN) : nullptr);
+        if (form) {
+            form->PageIndex = index;
+            form->LoadSettings();
+            rec.Form = form.release();
+            rec.Shown = rec.Form;
+        }
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     } catch (...) {
