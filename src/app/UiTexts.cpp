@@ -2,6 +2,7 @@
 
 #include "app/MainActions.h"
 #include "platform/Lang.h"
+#include "settings/OptionTexts.h"
 #include "settings/ProgramTexts.h"
 #include "settings/SettingsTexts.h"
 #include "shellops/ShellTexts.h"
@@ -78,6 +79,7 @@ void RegisterAllTexts()
 {
     static const bool done = [] {
         RegisterSettingsTexts();
+        RegisterOptionTexts();
         RegisterShellTexts();
         RegisterOverviewTexts();
         RegisterProgramTexts();

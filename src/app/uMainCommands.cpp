@@ -5,17 +5,20 @@
 #include "app/uMain.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
 
 #include <algorithm>
 
+#include "app/TImageArea.h"
 #include "app/uAbout.h"
 #include "platform/ui/FileManagerBus.h"
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "settings/uOption.h"
+#include "settings/ui/uOptionDlg.h"
 
 namespace {
 
@@ -64,9 +67,31 @@ void TfrmMain::actShowPropertyExecute(QAction*)
 
 // Commands whose work comes with later pieces of the program: they exist
 // now with their captions and enabling rules, and do nothing yet.
-void TfrmMain::actShowOptionExecute(QAction*) { StopSlideShow(); } // options dialog
 void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 
+// The options dialog, on the page shown last when it was confirmed. What
+// the window holds of the settings follows at once; the rest is read where
+// it is used.
+void TfrmMain::actShowOptionExecute(QAction*)
+{
+    StopSlideShow();
+    TfrmOptionDlg dialog(*FOption, this);
+    dialog.SelectPage(FOptionPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    FOptionPage = dialog.CurrentPageIndex();
+    const uint32_t back = uint32_t(FOption->BackColor);
+    FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    ApplyKeyBindings();
+    if (FView) {
+        FView->SetAutoRotate(FOption->AutoRotate);
+        FView->RefreshView(true);
+    }
+    UpdateCaption();
+}
+
+// The two registration commands open the dialog on their page: the page's
+// place in the built-in tree, whatever the language.
 void TfrmMain::actShowRegProgDlgExecute(QAction*)
 {
     FOptionPage = 3;  // "外部プログラム"

@@ -422,7 +422,14 @@ private slots:
             QApplication::sendEvent(&window, &drop);
             QTRY_COMPARE(window.View()->CurrentName(), QStringLiteral("img05.bmp"));
         } else {
+            bool stoppedBeforeTheDialog = false;
+            QTimer::singleShot(0, &window, [&] {
+                stoppedBeforeTheDialog = !window.SlideShowRunning();
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
             Act(window, "actShowOption")->trigger();
+            QVERIFY(stoppedBeforeTheDialog);
         }
         QVERIFY(!window.SlideShowRunning());
         QVERIFY(!window.InFullScreen());

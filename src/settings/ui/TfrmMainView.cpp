@@ -1,0 +1,228 @@
+#include "settings/ui/TfrmMainView.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "settings/uOption.h"
+
+namespace {
+
+QColor ColorOf(int bgr)
+{
+    const auto v = uint32_t(bgr);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int BgrOf(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QSpinBox* NumberField(QWidget* parent, const char* name, TNumberRange range)
+{
+    auto* field = new QSpinBox(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setRange(range.Min, range.Max);
+    return field;
+}
+
+} // namespace
+
+TfrmMainView::TfrmMainView(TOption& option, QWidget* parent) : TfrmOptions(option, parent)
+{
+    auto* tabs = new QTabWidget(this);
+    const int picture = tabs->addTab(PictureTab(), QString());
+    const int detail = tabs->addTab(DetailTab(), QString());
+    const int detail2 = tabs->addTab(Detail2Tab(), QString());
+    Texts.Add([tabs, picture, detail, detail2] {
+        tabs->setTabText(picture, Tr("frmMainView.tabPicture.Caption"));
+        tabs->setTabText(detail, Tr("frmMainView.tabDetail.Caption"));
+        tabs->setTabText(detail2, Tr("frmMainView.tabDetail2.Caption"));
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs);
+}
+
+QWidget* TfrmMainView::PictureTab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    auto check = [&](const char* object, const char* text) {
+        auto* box = Texts.Text(new QCheckBox(tab), text);
+        box->setObjectName(QLatin1String(object));
+        layout->addWidget(box);
+        return box;
+    };
+    chkLoopList = check("chkLoopList", "frmMainView.chkLoopList.Caption");
+    chkEnlargePicture = check("chkEnlargePicture", "frmMainView.chkEnlargePicture.Caption");
+    chkNoCursorInFullScr = check("chkNoCursorInFullScr", "frmMainView.chkNoCursorInFullScr.Caption");
+    chkResetZoom = check("chkResetZoom", "frmMainView.chkResetZoom.Caption");
+    chkAutoRotate = check("chkAutoRotate", "frmMainView.chkAutoRotate.Caption");
+    Texts.Add([this] { chkAutoRotate->setToolTip(Tr("frmMainView.chkAutoRotate.Hint")); });
+
+    auto* shrinkRow = new QHBoxLayout;
+    shrinkRow->addWidget(Texts.Text(new QLabel(tab), "frmMainView.lblShrinkMode.Caption"));
+    cbShrinkMode = new QComboBox(tab);
+    cbShrinkMode->setObjectName(QStringLiteral("cbShrinkMode"));
+    cbShrinkMode->addItems({QString(), QString(), QString()});
+    Texts.Add([this] {
+        cbShrinkMode->setItemText(0, Tr("frmMainView.cbShrinkMode.Quality"));
+        cbShrinkMode->setItemText(1, Tr("frmMainView.cbShrinkMode.Speed"));
+        cbShrinkMode->setItemText(2, Tr("frmMainView.cbShrinkMode.TwoSteps"));
+    });
+    shrinkRow->addWidget(cbShrinkMode);
+    shrinkRow->addStretch();
+    layout->addLayout(shrinkRow);
+
+    auto* group = Texts.Title(new QGroupBox(tab), "frmMainView.grpBackColor.Caption");
+    auto* colorRow = new QHBoxLayout(group);
+    ShapeBackColor = new QLabel(group);
+    ShapeBackColor->setObjectName(QStringLiteral("ShapeBackColor"));
+    ShapeBackColor->setFixedSize(48, 24);
+    ShapeBackColor->setFrameShape(QFrame::Box);
+    ShapeBackColor->setAutoFillBackground(true);
+    colorRow->addWidget(ShapeBackColor);
+    auto button = [&](const char* object, const char* text) {
+        auto* b = Texts.Text(new QPushButton(group), text);
+        b->setObjectName(QLatin1String(object));
+        colorRow->addWidget(b);
+        return b;
+    };
+    connect(button("btnBlack", "frmMainView.btnBlack.Caption"), &QPushButton::clicked, this, [this] { SetBackColor(0); });
+    connect(button("btnWhite", "frmMainView.btnWhite.Caption"), &QPushButton::clicked, this,
+            [this] { SetBackColor(16777215); });
+    connect(button("btnChooseColor", "frmMainView.btnChooseColor.Caption"), &QPushButton::clicked, this, [this] {
+        const QColor chosen = QColorDialog::getColor(ColorOf(BackColor), this);
+        if (chosen.isValid())
+            SetBackColor(BgrOf(chosen));
+    });
+    colorRow->addStretch();
+    layout->addWidget(group);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* TfrmMainView::DetailTab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    auto* buffer = Texts.Title(new QGroupBox(tab), "frmMainView.grpBuffer.Caption");
+    auto* bufferRow = new QHBoxLayout;
+    bufferRow->addWidget(Texts.Text(new QLabel(buffer), "frmMainView.lblBuffer1.Caption"));
+    edBufferCount = NumberField(buffer, "edBufferCount", BufferRange);
+    bufferRow->addWidget(edBufferCount);
+    bufferRow->addWidget(Texts.Text(new QLabel(buffer), "frmMainView.lblBuffer2.Caption"));
+    bufferRow->addStretch();
+    auto* bufferBox = new QVBoxLayout(buffer);
+    bufferBox->addLayout(bufferRow);
+    auto* note = Texts.Text(new QLabel(buffer), "frmMainView.lblBufferNote.Caption");
+    note->setStyleSheet(QStringLiteral("color: red;"));
+    bufferBox->addWidget(note);
+    layout->addWidget(buffer);
+
+    auto* caption = Texts.Title(new QGroupBox(tab), "frmMainView.grpCaption.Caption");
+    auto* captionBox = new QVBoxLayout(caption);
+    auto* captionRow = new QHBoxLayout;
+    edCaptionFmt = new QLineEdit(caption);
+    edCaptionFmt->setObjectName(QStringLiteral("edCaptionFmt"));
+    captionRow->addWidget(edCaptionFmt, 1);
+    auto* byDefault = Texts.Text(new QPushButton(caption), "frmMainView.btnDefaultCaption.Caption");
+    byDefault->setObjectName(QStringLiteral("btnDefaultCaption"));
+    connect(byDefault, &QPushButton::clicked, this,
+            [this] { edCaptionFmt->setText(TOption::DefaultCaptionFormat()); });
+    captionRow->addWidget(byDefault);
+    captionBox->addLayout(captionRow);
+    captionBox->addWidget(Texts.Text(new QLabel(caption), "frmMainView.lblCaptionHelp.Caption"));
+    layout->addWidget(caption);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* TfrmMainView::Detail2Tab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    chkShowLoading = Texts.Text(new QCheckBox(tab), "frmMainView.chkShowLoading.Caption");
+    chkShowLoading->setObjectName(QStringLiteral("chkShowLoading"));
+    layout->addWidget(chkShowLoading);
+
+    auto* speedRow = new QHBoxLayout;
+    speedRow->addWidget(Texts.Text(new QLabel(tab), "frmMainView.lblDragSpeed.Caption"));
+    cmbDragSpeed = new QComboBox(tab);
+    cmbDragSpeed->setObjectName(QStringLiteral("cmbDragSpeed"));
+    for (int i = 1; i <= 10; ++i)
+        cmbDragSpeed->addItem(QStringLiteral("%1x").arg(i));
+    Texts.Add([this] { cmbDragSpeed->setToolTip(Tr("frmMainView.cmbDragSpeed.Hint")); });
+    speedRow->addWidget(cmbDragSpeed);
+    speedRow->addStretch();
+    layout->addLayout(speedRow);
+
+    auto* group = Texts.Title(new QGroupBox(tab), "frmMainView.grpDragPixel.Caption");
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(Texts.Text(new QLabel(group), "frmMainView.lblDragPixel.Caption"), 0, 0);
+    edDragPixel = NumberField(group, "edDragPixel", DragPixelRange);
+    grid->addWidget(edDragPixel, 0, 1);
+    grid->addWidget(Texts.Text(new QLabel(group), "frmMainView.lblPx.Caption"), 0, 2);
+    grid->addWidget(Texts.Text(new QLabel(group), "frmMainView.lblDragPixel2.Caption"), 1, 0);
+    edDragPixel2 = NumberField(group, "edDragPixel2", DragPixelRange);
+    grid->addWidget(edDragPixel2, 1, 1);
+    grid->addWidget(Texts.Text(new QLabel(group), "frmMainView.lblPx.Caption"), 1, 2);
+    grid->addWidget(Texts.Text(new QLabel(group), "frmMainView.lblDragNote.Caption"), 2, 0, 1, 3);
+    grid->setColumnStretch(3, 1);
+    layout->addWidget(group);
+    layout->addStretch();
+    return tab;
+}
+
+void TfrmMainView::SetBackColor(int color)
+{
+    BackColor = color;
+    ShapeBackColor->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(ColorOf(color).name()));
+}
+
+void TfrmMainView::LoadSettings()
+{
+    chkLoopList->setChecked(Option.LoopList);
+    chkAutoRotate->setChecked(Option.AutoRotate);
+    chkResetZoom->setChecked(Option.ResetZoom);
+    chkShowLoading->setChecked(Option.ShowLoading);
+    chkEnlargePicture->setChecked(Option.EnlargePicture);
+    SetBackColor(Option.BackColor);
+    chkNoCursorInFullScr->setChecked(Option.NoCursorInFullScreen);
+    edDragPixel->setValue(DragPixelRange.Fit(Option.DragPixel));
+    edDragPixel2->setValue(DragPixelRange.Fit(Option.DragPixel2));
+    cbShrinkMode->setCurrentIndex(ShrinkModeToItem(Option.ShrinkMode));
+    edBufferCount->setValue(BufferRange.Fit(Option.Buffer));
+    edCaptionFmt->setText(Option.CaptionFormat);
+    cmbDragSpeed->setCurrentIndex(DragSpeedToItem(Option.DragSpeed));
+}
+
+void TfrmMainView::SaveSettings()
+{
+    Option.LoopList = chkLoopList->isChecked();
+    Option.EnlargePicture = chkEnlargePicture->isChecked();
+    Option.NoCursorInFullScreen = chkNoCursorInFullScr->isChecked();
+    Option.Buffer = KeptOrChanged(edBufferCount->value(), Option.Buffer, BufferRange);
+    Option.ResetZoom = chkResetZoom->isChecked();
+    Option.BackColor = BackColor;
+    Option.CaptionFormat = edCaptionFmt->text();
+    Option.AutoRotate = chkAutoRotate->isChecked();
+    Option.DragPixel = KeptOrChanged(edDragPixel->value(), Option.DragPixel, DragPixelRange);
+    Option.DragPixel2 = KeptOrChanged(edDragPixel2->value(), Option.DragPixel2, DragPixelRange);
+    Option.ShowLoading = chkShowLoading->isChecked();
+    Option.DragSpeed = DragSpeedFromText(cmbDragSpeed->currentText(), Option.DragSpeed);
+    // A mode the list does not know stays while the user leaves the list alone.
+    if (cbShrinkMode->currentIndex() != ShrinkModeToItem(Option.ShrinkMode))
+        Option.ShrinkMode = ItemToShrinkMode(cbShrinkMode->currentIndex());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "settings/OptionValues.h"
+#include "settings/ui/TfrmOptions.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+// The main-view page: display, prefetch, caption and drag settings.
+class TfrmMainView : public TfrmOptions {
+public:
+    TfrmMainView(TOption& option, QWidget* parent);
+    void LoadSettings() override;
+    void SaveSettings() override;
+    const char* CaptionName() const override { return "frmMainView.Caption"; }
+
+    static constexpr TNumberRange BufferRange { 0, 10 };
+    static constexpr TNumberRange DragPixelRange { 1, 200 };
+
+private:
+    QWidget* PictureTab();
+    QWidget* DetailTab();
+    QWidget* Detail2Tab();
+    void SetBackColor(int color);
+
+    QCheckBox *chkLoopList, *chkEnlargePicture, *chkNoCursorInFullScr, *chkResetZoom, *chkAutoRotate;
+    QCheckBox* chkShowLoading;
+    QComboBox *cbShrinkMode, *cmbDragSpeed;
+    QLabel* ShapeBackColor;
+    QSpinBox *edBufferCount, *edDragPixel, *edDragPixel2;
+    QLineEdit* edCaptionFmt;
+    int BackColor = 0; // 0x00BBGGRR
+};

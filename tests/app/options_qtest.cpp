@@ -1,0 +1,129 @@
+// The options command on the real main window: the dialog opens on the page
+// confirmed last, the registration commands open it on their pages in any
+// language, and what the dialog changes takes effect at once.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+
+#include "WindowTestBase.h"
+#include "app/uMain.h"
+#include "platform/Lang.h"
+#include "settings/ui/TfrmOptions.h"
+#include "settings/ui/uOptionDlg.h"
+#include "settings/uOption.h"
+
+class OptionsCommandTest : public TWindowTestBase {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(MakeSandbox());
+        for (const char* name : {"a.bmp", "b.bmp"}) {
+            QImage picture(QSize(64, 48), QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QVERIFY(picture.save(Folder + QLatin1String(name), "BMP"));
+        }
+        Window = std::make_unique<TfrmMain>(Ini);
+        Window->SetStartPath(Folder + QStringLiteral("a.bmp"));
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        QTRY_VERIFY(Window->windowTitle().startsWith(Folder + QStringLiteral("a.bmp")));
+    }
+
+    void cleanup()
+    {
+        Window.reset();
+        Lang::Select(Lang::BuiltInId, {});
+    }
+
+    // The remembered page changes only when the dialog is confirmed; the
+    // registration commands go by the built-in page order, not the titles
+    // of the language in use.
+    void theDialogOpensOnTheRememberedPage()
+    {
+        const auto languages = Lang::Scan({QStringLiteral(ZORVIN_LANG_DIR)});
+        QVERIFY(Lang::Select(1033, languages));
+        int shown = -1;
+        QString title;
+        OnDialog([&](TfrmOptionDlg& d) {
+            shown = d.CurrentPageIndex();
+            title = d.findChild<QTreeWidget*>("TV")->topLevelItem(3)->text(0);
+            d.accept();
+        });
+        Window->Actions()["actShowRegProgDlg"]->trigger();
+        QCOMPARE(shown, 3);
+        QCOMPARE(title, QStringLiteral("External Programs"));
+        OnDialog([&](TfrmOptionDlg& d) {
+            shown = d.CurrentPageIndex();
+            d.SelectPage(5);
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QCOMPARE(shown, 3);
+        OnDialog([&](TfrmOptionDlg& d) {
+            shown = d.CurrentPageIndex();
+            d.SelectPage(2);
+            d.reject();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QCOMPARE(shown, 5);
+        OnDialog([&](TfrmOptionDlg& d) {
+            shown = d.CurrentPageIndex();
+            d.reject();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QCOMPARE(shown, 5);
+        OnDialog([&](TfrmOptionDlg& d) {
+            shown = d.CurrentPageIndex();
+            d.accept();
+        });
+        Window->Actions()["actShowRegFolderDlg"]->trigger();
+        QCOMPARE(shown, 1);
+    }
+
+    // Down removed from the next image on the key page: the key stops
+    // working as soon as the dialog is confirmed.
+    void keysChangedOnThePageWorkAtOnce()
+    {
+        QStringList ran;
+        for (QAction* action : Window->Actions().Functions())
+            connect(action, &QAction::triggered, this, [&ran, action] { ran << action->objectName(); });
+        OnDialog([](TfrmOptionDlg& d) {
+            d.SelectPage(5);
+            auto* lv = d.Page(5)->findChild<QTreeWidget*>("LV");
+            lv->setCurrentItem(lv->topLevelItem(0));
+            d.Page(5)->findChild<QPushButton*>("btnDeleteHotKey")->click();
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QCOMPARE(Window->Option().ZvFuncs[0].Key, QString());
+        ran.clear();
+        QTest::keyClick(Window.get(), Qt::Key_Down);
+        QTest::keyClick(Window.get(), Qt::Key_Up);
+        QCOMPARE(ran, QStringList{"actPrevImage"});
+    }
+
+private:
+    // Works the dialog once it is shown modally.
+    void OnDialog(std::function<void(TfrmOptionDlg&)> work, int tries = 200)
+    {
+        QTimer::singleShot(10, this, [this, work, tries] {
+            if (auto* dialog = dynamic_cast<TfrmOptionDlg*>(QApplication::activeModalWidget()))
+                work(*dialog);
+            else if (tries > 0)
+                OnDialog(work, tries - 1);
+        });
+    }
+
+    std::unique_ptr<TfrmMain> Window;
+};
+
+QTEST_MAIN(OptionsCommandTest)
+#include "options_qtest.moc"
