@@ -83,6 +83,7 @@ void TfrmMain::actShowOptionExecute(QAction*)
     const uint32_t back = uint32_t(FOption->BackColor);
     FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
     ApplyKeyBindings();
+    BuildProgramsMenu();
     if (FView) {
         FView->SetAutoRotate(FOption->AutoRotate);
         FView->RefreshView(true);

@@ -18,6 +18,7 @@
 #include "settings/ui/TfrmOptionKey.h"
 #include "settings/ui/TfrmOptionLater.h"
 #include "settings/ui/TfrmOptionMouse.h"
+#include "settings/ui/TfrmOptionRunProgram.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TfrmOptionDlg::TfrmOptionDlg(TOption& option, QWidget* parent)
           { "OPTION_MAIN", Make<TfrmMainView>() },
           { "OPTION_FILE", Make<TfrmOptionFile>() },
           { "OPTION_GENERAL", Make<TfrmOptionGeneral>() },
-          { "OPTION_PROGRAM", Later("frmOptionRunProgram.Caption") },
+          { "OPTION_PROGRAM", Make<TfrmOptionRunProgram>() },
           { "OPTION_MOUSE", Make<TfrmOptionMouse>() },
           { "OPTION_KEY", Make<TfrmOptionKey>() },
           { "OPTION_SUSIE", Later("frmOptionSusie.Caption") },
