@@ -17,7 +17,9 @@
 #include "platform/ui/FileManagerBus.h"
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
+#include "decode/SPIs.h"
 #include "settings/uOption.h"
+#include "settings/ui/TfrmOptionSusie.h"
 #include "settings/ui/uOptionDlg.h"
 
 namespace {
@@ -76,6 +78,9 @@ void TfrmMain::actShowOptionExecute(QAction*)
 {
     StopSlideShow();
     TfrmOptionDlg dialog(*FOption, this);
+    dialog.SetPageFactory(6, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
+        return new TfrmOptionSusie(option, parent, FSPIs.get());
+    });
     dialog.SelectPage(FOptionPage);
     if (dialog.exec() != QDialog::Accepted)
         return;
