@@ -83,19 +83,20 @@ centre_colour() {
     | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
 }
 
-# Whether "R,G,B" ($1) lies within 12 of the colour R G B ($2 $3 $4): JPEG
-# rounding.
+# Whether "R,G,B" ($1) lies within TOL ($5, default 12: JPEG rounding) of
+# the colour R G B ($2 $3 $4).
 near() {
-  local r g b
+  local r g b t=${5:-12}
   IFS=, read -r r g b <<<"$1"
-  [[ -n "$r" ]] && (( r - $2 < 12 && $2 - r < 12 && g - $3 < 12 && $3 - g < 12 \
-                      && b - $4 < 12 && $4 - b < 12 ))
+  [[ -n "$r" ]] && (( r - $2 < t && $2 - r < t && g - $3 < t && $3 - g < t \
+                      && b - $4 < t && $4 - b < t ))
 }
 
-# Waits until the centre of window $1 shows about the colour R G B.
+# Waits until the centre of window $1 shows about the colour R G B ($2 $3
+# $4), within TOL ($5, default 12).
 wait_near() {
   for _ in $(seq 50); do
-    near "$(centre_colour "$1")" "$2" "$3" "$4" && return 0
+    near "$(centre_colour "$1")" "$2" "$3" "$4" "${5:-12}" && return 0
     sleep 0.1
   done
   return 1

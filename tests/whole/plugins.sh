@@ -34,38 +34,6 @@ cd - >/dev/null || exit 1
 
 start_x
 
-start() {
-  "$WORK/bin/zorvin" "$@" >>"$WORK/viewer.log" 2>&1 &
-  VIEWER_PID=$!
-}
-
-stop() {
-  kill "$VIEWER_PID" 2>/dev/null
-  wait "$VIEWER_PID" 2>/dev/null
-  VIEWER_PID=""
-}
-
-# The centre pixel of window $1 as "R G B".
-centre_colour() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null \
-    | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
-}
-
-# Waits until the centre is within 8 of R G B in every channel (lossy
-# formats move a solid colour slightly).
-wait_near() {
-  local wid=$1 r=$2 g=$3 b=$4 c
-  for _ in $(seq 100); do
-    read -r cr cg cb <<<"$(centre_colour "$wid")"
-    if [[ -n "${cr:-}" ]] && (( ${cr#-} - r < 9 && r - cr < 9 && cg - g < 9 && g - cg < 9 && cb - b < 9 && b - cb < 9 )); then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the window centre shows $(centre_colour "$wid"), not $r $g $b"
-}
-
 P=$(regex_quote "$PICS")
 title() {
   printf '%s' "${P}$1  \\[$2/$3\\] 100% - Zorvin Lite"
@@ -74,14 +42,14 @@ title() {
 start "$PICS"
 WID=$(wait_title "$(title 'a\.png' 1 7)")
 [[ -n "$WID" ]] || fail "no window titled with a.png [1/7]: $(cat "$WORK/viewer.log")"
-wait_near "$WID" 200 30 30
+wait_near "$WID" 200 30 30 9 || fail "a.png is not on screen: $(centre_colour "$WID")"
 xdotool windowfocus --sync "$WID" 2>/dev/null
 n=2
 for step in "b\\.webp 30 200 30" "c\\.tif 30 30 200" "d\\.heic 200 200 30" "e\\.avif 30 200 200" "f\\.jxl 200 30 200"; do
   read -r name r g b <<<"$step"
   xdotool key Down
   [[ -n "$(wait_title "$(title "$name" $n 7)")" ]] || fail "Down did not show $name"
-  wait_near "$WID" "$r" "$g" "$b"
+  wait_near "$WID" "$r" "$g" "$b" 9 || fail "$name is not on screen: $(centre_colour "$WID")"
   n=$((n + 1))
 done
 # The broken PNG: nothing is shown, the viewer goes on.
