@@ -18,15 +18,6 @@ QByteArray Enc(const QString& path)
     return NativePath::Encode(path);
 }
 
-TFileOpResult Failure(const QString& path, int error)
-{
-    TFileOpResult r;
-    r.FailedPath = path;
-    r.Error = SystemReason(error);
-    r.ErrorCode = error;
-    return r;
-}
-
 TFileOpResult Success(const QString& path, bool unchanged = false)
 {
     TFileOpResult r;
@@ -204,14 +195,14 @@ TFileOpResult Place(const QString& source, const QString& folder, const QString&
 {
     struct stat src {};
     if (::stat(Enc(source).constData(), &src) != 0)
-        return Failure(source, errno);
+        return FileOpFailure(source, errno);
     if (!S_ISREG(src.st_mode))
-        return Failure(source, S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
+        return FileOpFailure(source, S_ISDIR(src.st_mode) ? EISDIR : EINVAL);
     struct stat dir {};
     if (::stat(Enc(folder).constData(), &dir) != 0)
-        return Failure(folder, errno);
+        return FileOpFailure(folder, errno);
     if (!S_ISDIR(dir.st_mode))
-        return Failure(folder, ENOTDIR);
+        return FileOpFailure(folder, ENOTDIR);
 
     const QString target = JoinPath(folder, wanted);
     struct stat old {};
@@ -223,12 +214,12 @@ TFileOpResult Place(const QString& source, const QString& folder, const QString&
         if (move || mode == TCollision::Replace)
             return Success(target, true);
         if (mode == TCollision::Fail)
-            return Failure(target, EEXIST);
+            return FileOpFailure(target, EEXIST);
     }
     if (taken && mode == TCollision::Replace && S_ISDIR(old.st_mode))
-        return Failure(target, EISDIR);  // a folder is never replaced
+        return FileOpFailure(target, EISDIR);  // a folder is never replaced
     if (taken && mode == TCollision::Fail)
-        return Failure(target, EEXIST);
+        return FileOpFailure(target, EEXIST);
 
     QString final;
     if (move) {
@@ -239,18 +230,18 @@ TFileOpResult Place(const QString& source, const QString& folder, const QString&
         if (error == 0)
             return Success(final);
         if (error != EXDEV)
-            return Failure(error == EEXIST ? final : source, error);
+            return FileOpFailure(error == EEXIST ? final : source, error);
         // The source must be removable before anything is copied.
         if (::access(Enc(FolderOf(source)).constData(), W_OK) != 0)
-            return Failure(source, errno);
+            return FileOpFailure(source, errno);
     }
 
     QString temp, failed;
     if (const int error = WriteTempCopy(source, folder, &temp, &failed))
-        return Failure(failed, error);
+        return FileOpFailure(failed, error);
     if (const int error = Publish(temp, folder, wanted, mode, &final)) {
         ::unlink(Enc(temp).constData());
-        return Failure(final, error);
+        return FileOpFailure(final, error);
     }
     SyncFolder(folder);
     if (move) {
@@ -259,7 +250,7 @@ TFileOpResult Place(const QString& source, const QString& folder, const QString&
             const int error = errno;
             if (mode != TCollision::Replace)
                 ::unlink(Enc(final).constData());
-            return Failure(source, error);
+            return FileOpFailure(source, error);
         }
         SyncFolder(FolderOf(source));
     }
@@ -267,6 +258,15 @@ TFileOpResult Place(const QString& source, const QString& folder, const QString&
 }
 
 } // namespace
+
+TFileOpResult FileOpFailure(const QString& path, int error)
+{
+    TFileOpResult r;
+    r.FailedPath = path;
+    r.Error = SystemReason(error);
+    r.ErrorCode = error;
+    return r;
+}
 
 QString SystemReason(int error)
 {

@@ -42,3 +42,6 @@ TFileOpResult MoveFileTo(const QString& source, const QString& target);
 
 // The system's text for an errno value.
 QString SystemReason(int error);
+
+// A failed operation: the path the system refused and its errno value.
+TFileOpResult FileOpFailure(const QString& path, int error);

@@ -30,15 +30,6 @@ QString RealFolder(const QString& folder)
     return path;
 }
 
-TFileOpResult Failure(const QString& path, int error)
-{
-    TFileOpResult r;
-    r.FailedPath = path;
-    r.Error = SystemReason(error);
-    r.ErrorCode = error;
-    return r;
-}
-
 QString FolderOf(const QString& path)
 {
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
@@ -148,9 +139,9 @@ TFileOpResult MoveToTrash(const QString& path, TTrashedFile* item)
     const QString given = QFileInfo(path).absoluteFilePath();
     struct stat st {};
     if (::lstat(Enc(given).constData(), &st) != 0)
-        return Failure(given, errno);
+        return FileOpFailure(given, errno);
     if (S_ISDIR(st.st_mode))
-        return Failure(given, EISDIR);
+        return FileOpFailure(given, EISDIR);
     // The real folder decides the file system; the given path is where undo
     // puts the file back.
     const QString name = QFileInfo(given).fileName();
@@ -177,7 +168,7 @@ TFileOpResult MoveToTrash(const QString& path, TTrashedFile* item)
         else if (!homeError)
             trash = home;  // by copy: MoveFileTo crosses file systems
         else
-            return Failure(home, homeError);
+            return FileOpFailure(home, homeError);
     }
 
     // The path's bytes, percent-encoded as in a URL.
@@ -192,24 +183,24 @@ TFileOpResult MoveToTrash(const QString& path, TTrashedFile* item)
         if (error == EEXIST)
             continue;
         if (error)
-            return Failure(infoPath, error);
+            return FileOpFailure(infoPath, error);
         TFileOpResult moved = MoveFileTo(real, filesPath);
         if (!moved.Ok) {
             ::unlink(Enc(infoPath).constData());
             if (moved.ErrorCode == EEXIST && moved.FailedPath == filesPath)
                 continue;
-            return Failure(moved.FailedPath == filesPath ? given : moved.FailedPath, moved.ErrorCode);
+            return FileOpFailure(moved.FailedPath == filesPath ? given : moved.FailedPath, moved.ErrorCode);
         }
         // Make sure of where the file went before calling it trashed.
         struct stat check {};
         if (::lstat(Enc(filesPath).constData(), &check) != 0 || ::lstat(Enc(real).constData(), &check) == 0)
-            return Failure(given, EIO);
+            return FileOpFailure(given, EIO);
         if (item)
             *item = {given, filesPath, infoPath};
         moved.Path = filesPath;
         return moved;
     }
-    return Failure(trash, EEXIST);
+    return FileOpFailure(trash, EEXIST);
 }
 
 TFileOpResult RestoreFromTrash(const TTrashedFile& item)
