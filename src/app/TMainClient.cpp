@@ -18,6 +18,12 @@ void TMainClient::SetOverlay(bool on)
     Arrange();
 }
 
+void TMainClient::ReserveDockHeight(int height)
+{
+    ReservedDockHeight = height;
+    Arrange();
+}
+
 void TMainClient::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -43,7 +49,9 @@ bool TMainClient::eventFilter(QObject* watched, QEvent* event)
 void TMainClient::Arrange()
 {
     // isHidden: the dock's own wish, also while the window is not yet shown.
-    const int dockHeight = Dock->isHidden() ? 0 : Dock->sizeHint().height();
+    const int dockHeight = Dock->isHidden()      ? 0
+                         : ReservedDockHeight >= 0 ? ReservedDockHeight
+                                                   : Dock->sizeHint().height();
     Dock->setGeometry(0, 0, width(), dockHeight);
     if (IsOverlay) {
         Area->setGeometry(rect());

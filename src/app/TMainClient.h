@@ -11,6 +11,10 @@ public:
     TMainClient(QWidget* dock, QWidget* area, QWidget* parent = nullptr);
 
     void SetOverlay(bool on);
+    // Keeps the dock at this height while its bars are still being built
+    // (below 0: the dock's own height), so that the picture below does not
+    // move when they arrive.
+    void ReserveDockHeight(int height);
     bool Overlay() const { return IsOverlay; }
 
 protected:
@@ -23,4 +27,5 @@ private:
     QWidget* Dock;
     QWidget* Area;
     bool IsOverlay = false;
+    int ReservedDockHeight = -1;
 };

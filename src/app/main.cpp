@@ -95,16 +95,7 @@ int main(int argc, char* argv[])
     // A mutex that cannot be made leaves this viewer without one; it runs.
     mutex.Create();
 
-    // The plug-ins load while the application connects to the display and
-    // the window is built, with the folder and the disabled names that the
-    // window will read from the same settings.
     const QString settingsFile = programFolder + QStringLiteral("Zorvin.ini");
-    std::unique_ptr<TPluginLoad> pluginLoad;
-    {
-        TOption options(settingsFile, QSize());
-        options.Load();
-        pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder());
-    }
 
     // The start file's decode runs while the application connects to the
     // display and the window is built. It needs the screen's size for its
@@ -114,6 +105,18 @@ int main(int argc, char* argv[])
     if (argc > 1 && UsesX11()) {
         if (const QSize screen = EarlyScreenSize(); !screen.isEmpty())
             headStart = BeginHeadStart(StartPath(argc, argv), settingsFile, screen);
+    }
+
+    // The plug-ins load on a thread of their own, with the folder and the
+    // disabled names that the window will read from the same settings: from
+    // here when the first frame needs them, or from the window once its
+    // first frame shows the head start's picture, so that loading their
+    // libraries does not compete with that frame for the cores.
+    std::unique_ptr<TPluginLoad> pluginLoad;
+    if (!headStart || !headStart->Started()) {
+        TOption options(settingsFile, QSize());
+        options.Load();
+        pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder());
     }
 
     QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -29,6 +30,7 @@
 #include "display/uZorvinView.h"
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
+#include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
 #include "platform/NativePath.h"
 
@@ -88,7 +90,7 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FArea = new TImageArea;
     FArea->setMouseTracking(true);
     FArea->installEventFilter(this);
-    BuildChrome();
+    BuildDock();
     FInput = std::make_unique<TMainInput>(this, FArea);
     FClient = new TMainClient(FDock, FArea, this);
     setCentralWidget(FClient);
@@ -114,9 +116,13 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FLanguages = Lang::Scan(LanguageFolders());
     Lang::Select(FOption->Language, FLanguages);
     FollowLanguageWithQtTexts();
-    BuildLanguageMenu();
     FToolbarLayout = TToolbarLayout::Load(ToolbarFile());
-    ApplyToolbarLayout();
+    // The bars come after the first frame when their height is known from
+    // an earlier start (or the dock is hidden): the picture is then drawn
+    // where it stays, without the menus, the toolbars and the fonts.
+    FSusieExtensions = std::make_unique<QStringList>();
+    if (!ReserveDockForFirstFrame())
+        BuildBars();
     FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();
 }
@@ -142,6 +148,50 @@ void TfrmMain::showEvent(QShowEvent* event)
     // so the work of the first showing is guarded by the view's existence.
     FormShow();
     CreateView();
+    // The start file's picture, decoded ahead, is the first frame; the rest
+    // of the start (bars, plug-ins, the folder's list, the caption) follows
+    // it. Without one, the start finishes before the first frame.
+    const QImage early = EarlyPicture();
+    if (early.isNull()) {
+        FinishStart(false);
+        return;
+    }
+    FView->ShowEarlyPicture(early);
+    FArea->AfterNextPaint = [this] { FinishStart(true); };
+}
+
+// The start file's picture when the head start decoded it for the window's
+// settings and screen.
+QImage TfrmMain::EarlyPicture() const
+{
+    if (!FHeadStart || FStartPath.isEmpty())
+        return QImage();
+    TDecodeParams params;
+    params.ScreenSize = PrimaryScreenSize();
+    params.AutoRotate = FOption->AutoRotate;
+    params.BackColor = uint32_t(FOption->BackColor);
+    params.SusieExtensions = FSusieExtensions.get();
+    return FHeadStart->Peek(QFileInfo(FStartPath).absoluteFilePath(), params);
+}
+
+// Everything of the start that the first frame does not show; framed when
+// that frame is on screen already.
+void TfrmMain::FinishStart(bool framed)
+{
+    FStarting = false;
+    StartPluginLoad();  // while the bars are built
+    if (!FMenuBar)
+        BuildBars();
+    BuildProgramsMenu();  // with the programs as the settings have them now
+    if (framed) {
+        // The bars arrive whole, with the menus' icons.
+        FIconsLoaded = true;
+        FActions->LoadIcons();
+    }
+    FClient->ReserveDockHeight(-1);
+    DockHeightCache::Write(DockHeightFile(), DockSignature(), FDock->sizeHint().height());
+    LoadPlugins();
+    FHeadStart.reset();  // the loader holds it until the start file is taken
     const int order = FOption->SortOrder;
     static const char* const sorts[] = {"actSortName", "actSortSize", "actSortDate", "actSortRandom"};
     if (order >= 0 && order < 4)
@@ -168,7 +218,6 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
-    BuildProgramsMenu();
     FMouseChecker->start();
     Act("actToggleMenu")->setChecked(FOption->MenuVisible);
     FDock->setVisible(FOption->MenuVisible);
@@ -187,6 +236,8 @@ void TfrmMain::CreateView()
         area.Width = area.Right - area.Left + 1;
     };
     FView->OnPainted = [this](TZorvinView*) {
+        if (FStarting)
+            return;  // the early picture: no list, no caption yet
         UpdateCaption();
         UpdateActions();
         if (FOverview)
@@ -218,42 +269,46 @@ void TfrmMain::CreateView()
         message.Bottom = FArea->height();
         FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
-    // Nothing is opened before the plug-ins are loaded, so the loader gets
-    // the finished extension list.
-    LoadPlugins();
+    // The plug-ins arrive before anything is opened (FinishStart): the loader
+    // reads their extension list, filled in place, and the collection from
+    // FPluginHandle at each decode.
     TDecodeParams params;
     params.ScreenSize = PrimaryScreenSize();
     params.SusieExtensions = FSusieExtensions.get();
-    params.Plugins = FSPIs.get();
-    TDecodeFunc decode;
-    if (FHeadStart) {
-        // The loader's decodes as usual, except that the start file's picture
-        // is taken from the head start when it matches.
-        TDecodeParams p = params;
-        p.BackColor = uint32_t(FOption->BackColor);
-        decode = [head = FHeadStart, p](TBufImage* slot, const QString& path, bool autoRotate) {
-            TDecodeParams q = p;
-            q.AutoRotate = autoRotate;
-            if (!head->Take(path, q, slot))
-                LoadSlot(slot, path, q);
-        };
-        FHeadStart.reset();
-    }
+    params.BackColor = uint32_t(FOption->BackColor);
+    // The loader's decodes as usual, except that the start file's picture is
+    // taken from the head start when it matches.
+    TDecodeFunc decode = [head = FHeadStart, plugins = FPluginHandle, params](
+                             TBufImage* slot, const QString& path, bool autoRotate) {
+        TDecodeParams q = params;
+        q.AutoRotate = autoRotate;
+        q.Plugins = plugins->load();
+        if (!head || !head->Take(path, q, slot))
+            LoadSlot(slot, path, q);
+    };
     FView->Init(FOption.get(), params, {}, std::move(decode));
     FArea->OnResized = [this] { FView->RefreshView(true); };
 }
 
 // The plug-ins of SPIDir, or of the installed plug-in folder and the
-// program's folder when SPIDir is empty: loaded by the program's first lines
-// on a thread of their own when it started them, else here.
+// program's folder when SPIDir is empty, loaded on a thread of their own:
+// started by the program's first lines when the first frame needs them, else
+// at the start of FinishStart.
+void TfrmMain::StartPluginLoad()
+{
+    if (!FPluginLoad && !FSPIs)
+        FPluginLoad = std::make_unique<TPluginLoad>(FOption->SPIDir, FOption->DisableSPIs,
+                                                    QCoreApplication::applicationDirPath());
+}
+
 void TfrmMain::LoadPlugins()
 {
-    TLoadedPlugins loaded = FPluginLoad
-        ? FPluginLoad->Take()
-        : ::LoadPlugins(FOption->SPIDir, FOption->DisableSPIs, QCoreApplication::applicationDirPath());
+    StartPluginLoad();
+    TLoadedPlugins loaded = FPluginLoad->Take();
     FPluginLoad.reset();
     FSPIs = std::move(loaded.Plugins);
-    FSusieExtensions = std::move(loaded.Extensions);
+    *FSusieExtensions = std::move(*loaded.Extensions);
+    FPluginHandle->store(FSPIs.get());
 }
 
 void TfrmMain::OpenPath(const QString& path, bool allowFolder)
@@ -276,6 +331,8 @@ void TfrmMain::ImageChanged()
 
 void TfrmMain::UpdatePositionBar()
 {
+    if (!FPosBar)
+        return;
     FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
     FPosBar->setValue(FView->ImageIndex());
 }
@@ -414,9 +471,11 @@ void TfrmMain::SaveAtExit()
     // A refused write at exit ends the saving silently: there is nobody left
     // to tell, and the old file stays whole. Closing in full screen keeps the
     // placement saved on entering it.
-    FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
-    FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
-    FToolbarLayout.PositionBarVisible = !FPositionToolBar->isHidden();
+    if (FMenuBar) {  // a window closed before its bars were built keeps the stored layout
+        FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
+        FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
+        FToolbarLayout.PositionBarVisible = !FPositionToolBar->isHidden();
+    }
     try {
         FToolbarLayout.Save(ToolbarFile());
     } catch (const std::exception&) {

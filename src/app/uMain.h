@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,8 +205,15 @@ private:
     void SaveAtExit();
     void FormShow();
     void CreateView();
+    void StartPluginLoad();
     void LoadPlugins();
-    void BuildChrome();
+    void BuildDock();
+    void BuildBars();
+    bool ReserveDockForFirstFrame();
+    QString DockSignature() const;
+    QString DockHeightFile() const;
+    QImage EarlyPicture() const;
+    void FinishStart(bool framed);
     void ShowWindowMenu(const QPoint& at);
     void Retranslate();
     void FillToolBar(const QStringList& items);
@@ -247,12 +256,15 @@ private:
     std::unique_ptr<QStringList> FSusieExtensions;
     std::unique_ptr<TSPIs> FSPIs;
     std::unique_ptr<TPluginLoad> FPluginLoad;
+    // The collection for the loader's decodes; null until FinishStart.
+    std::shared_ptr<std::atomic<TSPIs*>> FPluginHandle = std::make_shared<std::atomic<TSPIs*>>(nullptr);
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;
     bool FSaved = false;
     bool FFullScreen = false;
     bool FIconsLoaded = false;
+    bool FStarting = true;  // until FinishStart: the first frame may be on screen, the rest is not
     int FCursorCount = 0;  // below 0: the cursor is hidden
     QPoint FLastCursorPos;
     int FOptionPage = 0;   // the options dialog's remembered page

@@ -12,13 +12,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/TMainClient.h"
 #include "app/TfrmCustomizeToolBar.h"
 #include "platform/Lang.h"
+#include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -34,11 +37,30 @@ QToolBar* FixedToolBar(const char* name, QWidget* parent)
 
 } // namespace
 
-void TfrmMain::BuildChrome()
+// The dock itself, empty: its bars follow in BuildBars.
+void TfrmMain::BuildDock()
 {
     FDock = new QWidget;
     FDock->setObjectName(QStringLiteral("MenuDock"));
+    auto* layout = new QVBoxLayout(FDock);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
+    // The dock's own menu, which also stands in for the system menu's
+    // entries that bring back a hidden bar together with the dock; Alt+Space
+    // opens it too.
+    FDock->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FDock, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowWindowMenu(FDock->mapToGlobal(at)); });
+    auto* windowMenuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);
+    connect(windowMenuKey, &QShortcut::activated, this,
+            [this] { ShowWindowMenu(mapToGlobal(QPoint(0, 0))); });
+}
+
+// The menu bar, the toolbar and the position bar in the dock, with the
+// language and programs submenus and the stored toolbar layout.
+void TfrmMain::BuildBars()
+{
     FMenuBar = FixedToolBar("MenuBar", FDock);
     FTexts.Add([this] { FMenuBar->setWindowTitle(Tr("frmMain.tbMenuBar.Caption")); });
     auto* menus = new QMenuBar(FMenuBar);
@@ -99,9 +121,7 @@ void TfrmMain::BuildChrome()
             QTimer::singleShot(0, this, &TfrmMain::PosBarEndTrack);
     });
 
-    auto* layout = new QVBoxLayout(FDock);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = static_cast<QVBoxLayout*>(FDock->layout());
     layout->addWidget(FMenuBar);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -110,15 +130,39 @@ void TfrmMain::BuildChrome()
     row->addStretch();
     layout->addLayout(row);
 
-    // The dock's own menu, which also stands in for the system menu's
-    // entries that bring back a hidden bar together with the dock; Alt+Space
-    // opens it too.
-    FDock->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FDock, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ShowWindowMenu(FDock->mapToGlobal(at)); });
-    auto* windowMenuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);
-    connect(windowMenuKey, &QShortcut::activated, this,
-            [this] { ShowWindowMenu(mapToGlobal(QPoint(0, 0))); });
+    BuildLanguageMenu();
+    ApplyToolbarLayout();  // shows each bar now, also in a dock already on screen
+}
+
+// Reserves the dock's height for the first frame when it is known without
+// building the bars; false when they must be built first.
+bool TfrmMain::ReserveDockForFirstFrame()
+{
+    if (FDock->isHidden()) {
+        FClient->ReserveDockHeight(0);
+        return true;
+    }
+    const std::optional<int> height = DockHeightCache::Read(DockHeightFile(), DockSignature());
+    if (!height)
+        return false;
+    FClient->ReserveDockHeight(*height);
+    return true;
+}
+
+// What the dock's height depends on besides the font, which is fixed.
+QString TfrmMain::DockSignature() const
+{
+    return QStringList{QString::fromLatin1(qVersion()), style()->name(), QString::number(Lang::CurrentId()),
+                       font().family(), QString::number(font().pixelSize()),
+                       QString::number(devicePixelRatioF()), FToolbarLayout.Items.join(QLatin1Char(',')),
+                       QString::number(int(FToolbarLayout.MenuBarVisible) | int(FToolbarLayout.ToolBarVisible) << 1
+                                       | int(FToolbarLayout.PositionBarVisible) << 2)}
+        .join(QLatin1Char('|'));
+}
+
+QString TfrmMain::DockHeightFile() const
+{
+    return QFileInfo(FOption->FileName).absolutePath() + QStringLiteral("/DockHeight.cache");
 }
 
 void TfrmMain::ShowWindowMenu(const QPoint& at)
@@ -145,7 +189,7 @@ void TfrmMain::WindowMenuCommand(int command)
                   : command == WindowMenuShowPositionBar ? FPositionToolBar
                                                           : nullptr;
     if (!bar)
-        return;
+        return;  // also before the bars are built
     bar->show();
     FDock->show();
     Act("actToggleMenu")->setChecked(true);
@@ -153,6 +197,8 @@ void TfrmMain::WindowMenuCommand(int command)
 
 void TfrmMain::BuildProgramsMenu()
 {
+    if (!FProgramsMenu)
+        return;  // built with the bars
     FProgramsMenu->clear();
     for (int i = 0; i < int(FOption->Programs.size()); ++i) {
         const TProgramRec& program = FOption->Programs[size_t(i)];
@@ -185,6 +231,8 @@ void TfrmMain::BuildLanguageMenu()
 void TfrmMain::SelectLanguage(int id)
 {
     Lang::Select(id, FLanguages);
+    if (!FLanguageMenu)
+        return;
     for (QAction* item : FLanguageMenu->actions())
         item->setChecked(item->data().toInt() == Lang::CurrentId());
 }

@@ -71,18 +71,26 @@ THeadStartDecode::~THeadStartDecode()
         Worker.join();
 }
 
-bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TBufImage* slot)
+void THeadStartDecode::Join()
 {
-    std::lock_guard lock(Lock);
     if (Worker.joinable()) {
         Worker.join();
         Finished = true;
     }
-    if (Path.isEmpty())
-        return false;
-    const bool same = path == Path && params.AutoRotate == Params.AutoRotate
+}
+
+bool THeadStartDecode::Matches(const QString& path, const TDecodeParams& params) const
+{
+    return !Path.isEmpty() && path == Path && params.AutoRotate == Params.AutoRotate
         && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
         && !TZorvinImageType(path, params.SusieExtensions).IsSusie();
+}
+
+bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TBufImage* slot)
+{
+    std::lock_guard lock(Lock);
+    Join();
+    const bool same = Matches(path, params);
     Path.clear();
     TBufImage result = std::move(Result);
     Result = TBufImage();
@@ -92,4 +100,13 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
     slot->Animated = result.Animated;
     slot->Loaded = true;
     return true;
+}
+
+QImage THeadStartDecode::Peek(const QString& path, const TDecodeParams& params)
+{
+    std::lock_guard lock(Lock);
+    Join();
+    if (!Matches(path, params) || Result.Animated)
+        return QImage();
+    return Result.Bitmap;
 }

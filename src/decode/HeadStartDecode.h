@@ -33,7 +33,16 @@ public:
     // false otherwise, and the caller decodes as usual.
     bool Take(const QString& path, const TDecodeParams& params, TBufImage* slot);
 
+    // The decoded still picture of path, shared, without ending the head
+    // start (waiting for it to finish): the window shows it before the image
+    // list exists, and the loader's Take hands the same pixels over later.
+    // A null image when Take would refuse or the file is animated.
+    QImage Peek(const QString& path, const TDecodeParams& params);
+
 private:
+    bool Matches(const QString& path, const TDecodeParams& params) const;
+    void Join();
+
     QString Path;  // absolute
     TDecodeParams Params;
     TBufImage Result;

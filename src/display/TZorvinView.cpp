@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "decode/GifDecoder.h"
 #include "display/TGifPlayer.h"
@@ -451,10 +452,36 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     StopAnimation();
     Animation.reset();
     QImage picture;
+    const qint64 early = std::exchange(EarlyPicture, 0);
     if (!slot || !List->TakePicture(slot, &picture)) {
         ClearImage();
         return;
     }
+    if (early != 0 && picture.cacheKey() == early) {
+        // The picture already on the canvas: drawing it again would only
+        // flash its fast reduction before the same final pixels.
+        Source = picture;
+        if (OnPainted)
+            OnPainted(this);
+        if (OnImageChanged)
+            OnImageChanged(this);
+        return;
+    }
+    ShowStill(picture);
+    if (OnImageChanged)
+        OnImageChanged(this);
+}
+
+void TZorvinView::ShowEarlyPicture(const QImage& picture)
+{
+    if (picture.isNull() || HasImage())
+        return;
+    ShowStill(picture);
+    EarlyPicture = picture.cacheKey();
+}
+
+void TZorvinView::ShowStill(const QImage& picture)
+{
     UpdateArea();
     Source.reset();
     if (Options->ResetZoom)
@@ -474,8 +501,6 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
         PaintStill();
         Options->ShrinkMode = 2;
     }
-    if (OnImageChanged)
-        OnImageChanged(this);
 }
 
 void TZorvinView::AcceptAnimation(std::unique_ptr<TGifAnimation> animation)

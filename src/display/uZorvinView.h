@@ -88,6 +88,10 @@ public:
     // The image list's two callbacks.
     void AcceptImage(const std::shared_ptr<TBufImage>& slot);
     void AcceptAnimation(std::unique_ptr<TGifAnimation> animation);
+    // Draws the start file's picture, decoded ahead, before the image list
+    // has it; the list's delivery of the same pixels then draws nothing
+    // again. Ignored when a picture is shown already.
+    void ShowEarlyPicture(const QImage& picture);
 
     // The zoom command steps: the next step above / below z, or -1.
     static int ZoomInStep(int z);
@@ -107,6 +111,7 @@ private:
     void BuildDisplay();
     void Clear();
     void PaintStill();
+    void ShowStill(const QImage& picture);
     void PaintAnimation();
     void StopAnimation();
     void ClearImage();
@@ -128,4 +133,5 @@ private:
     bool IsZoomed = false;
     int CurrentZoom = 0;
     bool IsActualSize = false;
+    qint64 EarlyPicture = 0;  // the cache key of the early picture until the list delivers
 };

@@ -135,11 +135,13 @@ private slots:
                  Pixels(QImage(ShippedPath(16, QStringLiteral("zoom-out")))));
     }
 
-    // Only the toolbar's buttons are looked up at creation; the others wait
-    // until the first image has been painted.
+    // Only the toolbar's buttons are looked up with the bars; the others
+    // wait until the first image has been painted.
     void onlyTheToolbarIsLoadedAtCreation()
     {
         TfrmMain window(Ini);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const char* name : {"actOpen", "actPrevImage", "actNextImage", "actFullScreen", "actZoomOut", "actZoomIn"})
             QVERIFY2(!window.Actions()[name]->icon().isNull(), name);
         const auto later = {"actShowAbout", "actRotateLeft", "actDelete", "actExecute1"};
