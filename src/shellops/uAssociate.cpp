@@ -7,7 +7,6 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 #include <QSet>
-#include <optional>
 
 #include "platform/DesktopDatabase.h"
 #include "platform/TProfileFile.h"

@@ -89,7 +89,6 @@ TfrmAssociate::TfrmAssociate(TOption& option, QWidget* parent, const TAssocFiles
     layout->addWidget(btnRestore, 0, Qt::AlignLeft);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
-    connect(edExt, &QLineEdit::returnPressed, this, [this] { btnAddClick(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(btnSelectAll, &QPushButton::clicked, this, [this] { btnSelectAllClick(); });
     connect(btnSelectNone, &QPushButton::clicked, this, [this] { btnSelectNoneClick(); });
