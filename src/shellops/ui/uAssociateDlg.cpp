@@ -49,6 +49,7 @@ TfrmAssociate::TfrmAssociate(TOption& option, QWidget* parent, const TAssocFiles
     LB = new QListWidget(this);
     LB->setObjectName(QStringLiteral("LB"));
     LB->setUniformItemSizes(true);
+    LB->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(ItemHeight));
     TntGroupBox1 = Texts.Title(new QGroupBox(this), "frmAssociate.TntGroupBox1.Caption");
     TntGroupBox1->setObjectName(QStringLiteral("TntGroupBox1"));
     edExt = new QLineEdit(TntGroupBox1);
@@ -112,7 +113,6 @@ void TfrmAssociate::AddItem(const TAssocEntry& entry, bool ticked)
     auto* item = new QListWidgetItem;
     item->setData(ExtRole, entry.Ext);
     item->setData(TypeRole, entry.MimeType);
-    item->setSizeHint(QSize(-1, ItemHeight));
     if (entry.MimeType.isEmpty()) {
         // Nothing the desktop could open with the viewer: no tick to give.
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
