@@ -19,6 +19,9 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
   # a private session bus for the file-manager calls
   dbus-daemon
+  # the shared MIME database and xdg-mime/xdg-open, which read the file
+  # associations as desktops do
+  shared-mime-info xdg-utils
   # the key-to-pixel sampler of bench/delete_vs_next.sh
   libx11-dev libxext-dev libxtst-dev libxdamage-dev
   # independent tools that make and check test fixtures

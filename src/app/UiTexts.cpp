@@ -6,6 +6,7 @@
 #include "settings/ProgramTexts.h"
 #include "settings/SettingsTexts.h"
 #include "shellops/ShellTexts.h"
+#include "shellops/AssocTexts.h"
 #include "display/OverviewTexts.h"
 
 namespace {
@@ -81,6 +82,7 @@ void RegisterAllTexts()
         RegisterSettingsTexts();
         RegisterOptionTexts();
         RegisterShellTexts();
+        RegisterAssociateTexts();
         RegisterOverviewTexts();
         RegisterProgramTexts();
         Lang::AddDefaults(Texts);

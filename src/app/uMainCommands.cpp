@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -18,9 +19,12 @@
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "decode/SPIs.h"
+#include "platform/ProgramFolder.h"
 #include "settings/uOption.h"
+#include "settings/uUtils.h"
 #include "settings/ui/TfrmOptionSusie.h"
 #include "settings/ui/uOptionDlg.h"
+#include "shellops/ui/uAssociateDlg.h"
 
 namespace {
 
@@ -80,6 +84,15 @@ void TfrmMain::actShowOptionExecute(QAction*)
     TfrmOptionDlg dialog(*FOption, this);
     dialog.SetPageFactory(6, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
         return new TfrmOptionSusie(option, parent, FSPIs.get());
+    });
+    dialog.SetPageFactory(7, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
+        QStringList readable;
+        SplitList(TFileAssociator::DefaultExtensions(), QStringLiteral(";"), &readable);
+        if (FSusieExtensions)
+            readable += *FSusieExtensions;
+        const QString folder = QFileInfo(option.FileName).absolutePath() + QLatin1Char('/');
+        return new TfrmAssociate(option, parent, TAssocFiles::ForUser(folder), ProgramFolder::ExecutablePath(),
+            readable);
     });
     dialog.SelectPage(FOptionPage);
     if (dialog.exec() != QDialog::Accepted)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/NativePath.h"
+
 #include <unistd.h>
 
 namespace {
@@ -46,6 +48,15 @@ QString Path()
 QString FilePath(const QString& name)
 {
     return Path() + name;
+}
+
+QString ExecutablePath()
+{
+    char buffer[4096];
+    const ssize_t size = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (size <= 0 || size_t(size) >= sizeof buffer)
+        return QString();
+    return NativePath::Decode(buffer, qsizetype(size));
 }
 
 } // namespace ProgramFolder

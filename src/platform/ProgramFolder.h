@@ -21,4 +21,8 @@ QString Path();
 // Path() followed by the file name.
 QString FilePath(const QString& name);
 
+// The running executable, links resolved, by its exact bytes (NativePath);
+// empty when the system does not tell.
+QString ExecutablePath();
+
 } // namespace ProgramFolder

@@ -403,6 +403,27 @@ void TProfileFile::EraseSection(const QString& section)
     }
 }
 
+void TProfileFile::DeleteKey(const QString& section, const QString& key, bool keepFirst)
+{
+    const QString sec = OneLine(section);
+    const QString name = OneLine(key);
+    const int kept = keepFirst ? FindKey(sec, name) : -1;
+    bool inSection = false;
+    std::vector<TLine> lines;
+    lines.reserve(FLines.size());
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        TLine& line = FLines[i];
+        if (line.Kind == TKind::Section)
+            inSection = SameName(line.Name, sec);
+        else if (inSection && line.Kind == TKind::Key && SameName(line.Name, name) && int(i) != kept) {
+            FModified = true;
+            continue;
+        }
+        lines.push_back(std::move(line));
+    }
+    FLines = std::move(lines);
+}
+
 QByteArray TProfileFile::Contents() const
 {
     QByteArray out;

@@ -77,6 +77,10 @@ public:
     void WriteInteger(const QString& section, const QString& key, int32_t value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void EraseSection(const QString& section);
+    // Removes the key's lines from every section of that name; keepFirst
+    // keeps the one line that reads find (so a value written last is the
+    // only one left for readers that take the last duplicate).
+    void DeleteKey(const QString& section, const QString& key, bool keepFirst = false);
 
     // The file as it would be written now.
     QByteArray Contents() const;

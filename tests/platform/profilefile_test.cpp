@@ -208,6 +208,28 @@ TEST(ProfileFile, EraseSectionRemovesEveryCopyWithItsLines)
     EXPECT_FALSE(none.Modified());
 }
 
+TEST(ProfileFile, DeleteKeyRemovesTheKeyFromEveryCopyOfItsSectionOnly)
+{
+    const QByteArray text = "[A]\nk=1\n# note\nK = 2\nj=3\n[B]\nk=4\n[a]\nk=5";
+    struct {
+        bool KeepFirst;
+        QByteArray Expected;
+    } const cases[] = {
+        { false, "[A]\n# note\nj=3\n[B]\nk=4\n[a]\n" },
+        { true, "[A]\nk=1\n# note\nj=3\n[B]\nk=4\n[a]\n" },
+    };
+    for (const auto& c : cases) {
+        TProfileFile ini(QStringLiteral("x.ini"), text);
+        ini.DeleteKey(QStringLiteral("a"), QStringLiteral("k"), c.KeepFirst);
+        EXPECT_EQ(ini.Contents(), c.Expected) << c.KeepFirst;
+        EXPECT_TRUE(ini.Modified());
+    }
+    TProfileFile none(QStringLiteral("x.ini"), text);
+    none.DeleteKey(QStringLiteral("C"), QStringLiteral("k"));
+    none.DeleteKey(QStringLiteral("B"), QStringLiteral("j"));
+    EXPECT_FALSE(none.Modified());
+}
+
 TEST(ProfileFile, Utf16FileRoundTripsByteForByteOutsideTheChangedLines)
 {
     const QString head = U("[Option]\r\nLastFile=C:/写真/夕焼け.jpg\r\n; 日本語のメモ\r\n");

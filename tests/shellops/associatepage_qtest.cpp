@@ -1,0 +1,263 @@
+// The file-association page on a user's real files: the list and its ticks
+// at the first visit, one type's extensions ticked together, OK and Cancel
+// of the options dialog, adding (with the text checked), removing,
+// restoring the defaults, an extension without a type, and a
+// configuration that cannot be written.
+
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "AssocSandbox.h"
+#include "platform/Lang.h"
+#include "settings/uOption.h"
+#include "settings/ui/uOptionDlg.h"
+#include "shellops/ui/uAssociateDlg.h"
+
+namespace {
+
+struct TShown {
+    QString Text;
+    QString Caption;
+};
+
+} // namespace
+
+class AssociatePageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TAssocSandbox> Box;
+    std::unique_ptr<TOption> Option;
+    QList<TShown> Errors;
+
+    std::unique_ptr<TfrmAssociate> MakePage()
+    {
+        auto page = std::make_unique<TfrmAssociate>(*Option, nullptr, Box->Files, Box->Executable(),
+            QStringList { "JPG", "JPEG", "GIF", "BMP", "ICO", "CUR" });
+        page->Associator().RefreshDatabase = nullptr;
+        page->ShowError = [this](const QString& text, const QString& caption) { Errors << TShown { text, caption }; };
+        page->AskYesNo = [](const QString&, const QString&) { return true; };
+        page->LoadSettings();
+        return page;
+    }
+
+    static QStringList Items(const TfrmAssociate& page, bool tickedOnly = false)
+    {
+        QStringList items;
+        for (int i = 0; i < page.LB->count(); ++i) {
+            const QListWidgetItem* item = page.LB->item(i);
+            if (!tickedOnly || item->checkState() == Qt::Checked)
+                items << item->text();
+        }
+        return items;
+    }
+
+    static QListWidgetItem* Item(const TfrmAssociate& page, const QString& text)
+    {
+        const auto found = page.LB->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+private slots:
+    void init()
+    {
+        Box = std::make_unique<TAssocSandbox>();
+        Option = std::make_unique<TOption>(QString(), QSize(1920, 1080));
+        Errors.clear();
+    }
+
+    void theFirstVisitShowsTheListTickedWhereTheViewerIsTheDefault()
+    {
+        TestFiles::Write(Box->Files.MimeAppsList,
+            QByteArray(TAssocSandbox::MimeApps).replace("[Default Applications]\n", "[Default Applications]\nimage/gif=zorvin.desktop;\n"));
+        auto page = MakePage();
+        QCOMPARE(Items(*page), QStringList({ ".JPEG", ".JPG", ".GIF", ".BMP", ".ICO", ".CUR" }));
+        QCOMPARE(Items(*page, true), QStringList { ".GIF" });
+    }
+
+    // Ticking .JPG ticks .JPEG (one type); OK makes the viewer the default
+    // of JPEG files, and unticking on a later visit gives the previous
+    // application back.
+    void tickingAndOkAssociateTheTypeAndUntickingGivesItBack()
+    {
+        auto page = MakePage();
+        Item(*page, ".JPG")->setCheckState(Qt::Checked);
+        QCOMPARE(Items(*page, true), QStringList({ ".JPEG", ".JPG" }));
+        page->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QCOMPARE(TAssocSandbox::QueryDefault("image/jpeg"), QStringLiteral("zorvin.desktop"));
+        QCOMPARE(Option->Extensions, QStringLiteral(";JPEG;JPG;GIF;BMP;ICO;CUR"));
+
+        auto again = MakePage();
+        QCOMPARE(Items(*again, true), QStringList({ ".JPEG", ".JPG" }));
+        Item(*again, ".JPEG")->setCheckState(Qt::Unchecked);
+        QCOMPARE(Items(*again, true), QStringList());
+        again->SaveSettings();
+        QCOMPARE(TAssocSandbox::QueryDefault("image/jpeg"), QStringLiteral("other.desktop"));
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+    }
+
+    void cancellingTheDialogWritesNothing()
+    {
+        TfrmOptionDlg dialog(*Option, nullptr);
+        dialog.SetPageFactory(7, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
+            auto* page = new TfrmAssociate(option, parent, Box->Files, Box->Executable(), {});
+            page->Associator().RefreshDatabase = nullptr;
+            return page;
+        });
+        dialog.SelectPage(7);
+        auto* page = dynamic_cast<TfrmAssociate*>(dialog.Page(7));
+        QVERIFY(page);
+        Item(*page, ".JPG")->setCheckState(Qt::Checked);
+        page->LB->setCurrentRow(2);
+        page->btnDel->click();
+        dialog.reject();
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+        QVERIFY(!QFile::exists(Box->Files.DesktopEntry));
+        QVERIFY(!QFile::exists(Box->Files.Backup));
+        QCOMPARE(Option->Extensions, TFileAssociator::DefaultExtensions());
+    }
+
+    void addingTakesOnlyAnExtension()
+    {
+        const struct {
+            const char* Typed;
+            const char* Error;  // empty: added
+        } cases[] = {
+            { "psd", "" }, { "PSD", "ALREADY_REGISTERED_EXT" }, { ".psd", "ALREADY_REGISTERED_EXT" },
+            { "j.p.g", "ALREADY_REGISTERED_EXT" }, { "", "INVALID_EXT" }, { "..", "INVALID_EXT" },
+            { "a*b", "INVALID_EXT" }, { "a?b", "INVALID_EXT" }, { "a/b", "INVALID_EXT" },
+            { "a\\b", "INVALID_EXT" }, { "a b", "INVALID_EXT" }, { "a;b", "INVALID_EXT" }, { "tif", "" },
+        };
+        auto page = MakePage();
+        int items = page->LB->count();
+        for (const auto& c : cases) {
+            Errors.clear();
+            page->edExt->setText(QString::fromUtf8(c.Typed));
+            page->btnAdd->click();
+            QCOMPARE(page->edExt->text(), QString::fromUtf8(c.Typed));  // the edit keeps its text
+            if (*c.Error) {
+                QCOMPARE(Errors.size(), 1);
+                QCOMPARE(Errors[0].Text, Lang::Text(QString::fromUtf8(c.Error)));
+                QCOMPARE(Errors[0].Caption, Lang::Text("ERROR"));
+                QCOMPARE(page->LB->count(), items);
+            } else {
+                QVERIFY2(Errors.isEmpty(), c.Typed);
+                QCOMPARE(page->LB->count(), ++items);
+                QCOMPARE(page->LB->item(items - 1)->checkState(), Qt::Checked);
+            }
+        }
+        QCOMPARE(Items(*page).mid(6), QStringList({ ".PSD", ".TIF" }));
+        page->SaveSettings();
+        QCOMPARE(Option->Extensions, QStringLiteral(";JPEG;JPG;GIF;BMP;ICO;CUR;PSD;TIF"));
+        QCOMPARE(TAssocSandbox::QueryDefault("image/tiff"), QStringLiteral("zorvin.desktop"));
+    }
+
+    // An extension the MIME database does not know is listed with a note
+    // and no tick, and nothing is associated for it.
+    void anExtensionWithoutATypeSaysSo()
+    {
+        auto page = MakePage();
+        page->edExt->setText("zzqxy");
+        page->btnAdd->click();
+        QListWidgetItem* item = page->LB->item(page->LB->count() - 1);
+        QVERIFY(item->text().startsWith(".ZZQXY "));
+        QVERIFY(item->text().contains(Lang::Text("frmAssociate.NoMimeType")));
+        QVERIFY(!(item->flags() & Qt::ItemIsUserCheckable));
+        page->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+        QVERIFY(Option->Extensions.endsWith(";ZZQXY"));
+    }
+
+    // The whole extension after the dot goes, however long; removing and
+    // adding again before OK leaves one entry.
+    void removingTakesTheWholeExtension()
+    {
+        Option->Extensions = QStringLiteral("JPG;VERYLONGEXTENSION;PSD");
+        auto page = MakePage();
+        page->btnDel->click();  // no selection: nothing
+        QCOMPARE(page->LB->count(), 3);
+        page->LB->setCurrentRow(1);
+        page->btnDel->click();
+        page->LB->setCurrentRow(1);
+        page->btnDel->click();
+        QCOMPARE(Items(*page), QStringList { ".JPG" });
+        page->edExt->setText("psd");
+        page->btnAdd->click();
+        QVERIFY(Errors.isEmpty());
+        page->SaveSettings();
+        QCOMPARE(Option->Extensions, QStringLiteral(";JPG;PSD"));
+        QCOMPARE(page->Associator().Entries.Count(), 2);
+    }
+
+    // Restoring the defaults sets the setting at once; on OK an extension
+    // left out of the defaults loses the viewer's association, a default
+    // one keeps its tick.
+    void restoringTheDefaults()
+    {
+        TestFiles::Write(Box->Files.MimeAppsList,
+            "[Default Applications]\nimage/tiff=zorvin.desktop;\nimage/gif=zorvin.desktop;\n");
+        Option->Extensions = QStringLiteral("GIF;TIFF");
+        auto page = MakePage();
+        QCOMPARE(Items(*page, true), QStringList({ ".GIF", ".TIFF" }));
+        TShown asked;
+        page->AskYesNo = [&asked](const QString& text, const QString& caption) {
+            asked = { text, caption };
+            return false;
+        };
+        page->btnRestore->click();
+        QCOMPARE(asked.Text, Lang::Text("CONFIRM_RESTORE_EXTENSIONS"));
+        QCOMPARE(asked.Caption, Lang::Text("CONFIRM"));
+        QCOMPARE(Items(*page), QStringList({ ".GIF", ".TIFF" }));  // answered No
+        QCOMPARE(Option->Extensions, QStringLiteral("GIF;TIFF"));
+        page->AskYesNo = [](const QString&, const QString&) { return true; };
+        page->btnRestore->click();
+        // A revived entry keeps its place in the list.
+        QCOMPARE(Items(*page), QStringList({ ".GIF", ".JPEG", ".JPG", ".BMP", ".ICO", ".CUR" }));
+        QCOMPARE(Items(*page, true), QStringList { ".GIF" });
+        QCOMPARE(Option->Extensions, TFileAssociator::DefaultExtensions());
+        page->SaveSettings();
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), QByteArray("[Default Applications]\nimage/gif=zorvin.desktop;\n"));
+        QCOMPARE(Option->Extensions, QStringLiteral(";GIF;JPEG;JPG;BMP;ICO;CUR"));
+    }
+
+    void selectAllAndNoneTickEveryItem()
+    {
+        auto page = MakePage();
+        page->btnSelectAll->click();
+        QCOMPARE(Items(*page, true).size(), 6);
+        page->SaveSettings();
+        for (const char* type : { "image/jpeg", "image/gif", "image/bmp", "image/vnd.microsoft.icon" })
+            QCOMPARE(TAssocSandbox::QueryDefault(type), QStringLiteral("zorvin.desktop"));
+        auto again = MakePage();
+        again->btnSelectNone->click();
+        QCOMPARE(Items(*again, true), QStringList());
+        again->SaveSettings();
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+    }
+
+    // A configuration that cannot be written: the error box, the files and
+    // the setting as they were.
+    void aFailedWriteShowsTheErrorAndChangesNothing()
+    {
+        Option->Extensions = QStringLiteral("JPG;GIF");
+        QFile::remove(Box->Files.MimeAppsList);
+        QVERIFY(QDir().mkpath(Box->Files.MimeAppsList));  // a folder where the list should be
+        auto page = MakePage();
+        page->btnSelectAll->click();
+        page->SaveSettings();
+        QCOMPARE(Errors.size(), 1);
+        QCOMPARE(Errors[0].Text, Lang::Text("CANTACCESSREGISTRY"));
+        QCOMPARE(Errors[0].Caption, Lang::Text("ERROR"));
+        QCOMPARE(Option->Extensions, QStringLiteral("JPG;GIF"));
+        QVERIFY(!QFile::exists(Box->Files.DesktopEntry));
+        QVERIFY(!QFile::exists(Box->Files.Backup));
+    }
+};
+
+QTEST_MAIN(AssociatePageTest)
+#include "associatepage_qtest.moc"
