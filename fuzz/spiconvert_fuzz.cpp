@@ -34,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             b[i] = rest ? data[infoSize + i % rest] : uint8_t(i);
         LocalUnlock(bits);
         const QImage picture = SpiOutputToImage(info, bits, 0x00336699);
+        // The taking conversion on the same blocks, last: it may convert
+        // the bits block in place and own it.
+        const QImage taken = TakeSpiOutput(info, bits, 0x00336699);
+        if (picture.isNull() != taken.isNull() || (!picture.isNull() && picture != taken))
+            __builtin_trap();  // both ways must give the same picture
         if (!picture.isNull()) {
             volatile QRgb last = picture.pixel(picture.width() - 1, picture.height() - 1);
             (void)last;

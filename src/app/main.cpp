@@ -111,12 +111,13 @@ int main(int argc, char* argv[])
     // disabled names that the window will read from the same settings: from
     // here when the first frame needs them, or from the window once its
     // first frame shows the head start's picture, so that loading their
-    // libraries does not compete with that frame for the cores.
+    // libraries does not compete with that frame for the cores. A start file
+    // of a plug-in format is decoded by that thread as soon as they are in.
     std::unique_ptr<TPluginLoad> pluginLoad;
     if (!headStart || !headStart->Started()) {
         TOption options(settingsFile, QSize());
         options.Load();
-        pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder());
+        pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder(), headStart);
     }
 
     QApplication app(argc, argv);

@@ -296,7 +296,7 @@ void TfrmMain::CreateView()
 // at the start of FinishStart.
 void TfrmMain::StartPluginLoad()
 {
-    if (!FPluginLoad && !FSPIs)
+    if (!FPluginLoad)
         FPluginLoad = std::make_unique<TPluginLoad>(FOption->SPIDir, FOption->DisableSPIs,
                                                     QCoreApplication::applicationDirPath());
 }
@@ -304,8 +304,9 @@ void TfrmMain::StartPluginLoad()
 void TfrmMain::LoadPlugins()
 {
     StartPluginLoad();
+    // The load itself stays until the window goes: its thread may still be
+    // decoding the start file for the loader.
     TLoadedPlugins loaded = FPluginLoad->Take();
-    FPluginLoad.reset();
     FSPIs = std::move(loaded.Plugins);
     *FSusieExtensions = std::move(*loaded.Extensions);
     FPluginHandle->store(FSPIs.get());

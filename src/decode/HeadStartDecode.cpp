@@ -5,6 +5,7 @@
 #include "decode/FileBytes.h"
 #include "decode/GifDecoder.h"
 #include "decode/JpegDecoder.h"
+#include "decode/SPIBmp.h"
 #include "decode/ZVRotateImage.h"
 #include "decode/TZorvinImageType.h"
 #include "platform/NativePath.h"
@@ -50,10 +51,12 @@ THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& par
     Params.Plugins = nullptr;
     if (NativePath::KindOf(path) != NativePath::TKind::File)
         return;
-    const TZorvinImageType type(path, nullptr);
-    if (!type.IsJpeg() && !type.IsGif())
-        return;
     Path = QFileInfo(path).absoluteFilePath();
+    const TZorvinImageType type(path, nullptr);
+    if (!type.IsJpeg() && !type.IsGif()) {
+        AwaitsPlugins = true;  // DecodeWithPlugins decides
+        return;
+    }
     Worker = std::thread([this, type] {
         try {
             Decode(&Result, Path, type, Params);
@@ -81,9 +84,33 @@ void THeadStartDecode::Join()
 
 bool THeadStartDecode::Matches(const QString& path, const TDecodeParams& params) const
 {
-    return !Path.isEmpty() && path == Path && params.AutoRotate == Params.AutoRotate
+    return !Path.isEmpty() && !AwaitsPlugins && path == Path && params.AutoRotate == Params.AutoRotate
         && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
-        && !TZorvinImageType(path, params.SusieExtensions).IsSusie();
+        && TZorvinImageType(path, params.SusieExtensions).IsSusie() == BySusie;
+}
+
+void THeadStartDecode::DecodeWithPlugins(const TSPIs* plugins, const QStringList* extensions)
+{
+    std::lock_guard lock(Lock);
+    if (!AwaitsPlugins || Path.isEmpty())
+        return;
+    AwaitsPlugins = false;
+    if (!plugins || !TZorvinImageType(Path, extensions).IsSusie()) {
+        Path.clear();  // not theirs: the loader reads it as usual
+        return;
+    }
+    BySusie = true;
+    try {
+        // POSIX reading, as for the built-in formats: this runs while the
+        // application object is being built.
+        const QByteArray bytes = ReadPlainFile(NativePath::Encode(Path), SusieReadLimit);
+        Result.Bitmap = TSPIBitmap::Load(bytes, QString(), plugins, Params.BackColor);
+        if (Params.AutoRotate && !Result.Bitmap.isNull())
+            TZVRotateImage(&Result).AutoRotate(Path);
+    } catch (...) {
+        Result = TBufImage();
+        Path.clear();
+    }
 }
 
 bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TBufImage* slot)
@@ -104,7 +131,10 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
 
 QImage THeadStartDecode::Peek(const QString& path, const TDecodeParams& params)
 {
-    std::lock_guard lock(Lock);
+    // A plug-in's decode holds the lock: the window does not wait for it.
+    std::unique_lock lock(Lock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return QImage();
     Join();
     if (!Matches(path, params) || Result.Animated)
         return QImage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -19,14 +20,20 @@
 // loader's window of pictures.
 class THeadStartDecode {
 public:
-    // Starts decoding when the path is a plain file of a built-in type;
-    // otherwise does nothing and every Take returns false.
+    // Starts decoding when the path is a plain file of a built-in type; any
+    // other plain file waits for DecodeWithPlugins. Otherwise does nothing
+    // and every Take returns false.
     THeadStartDecode(const QString& path, const TDecodeParams& params);
     ~THeadStartDecode();
     THeadStartDecode(const THeadStartDecode&) = delete;
     THeadStartDecode& operator=(const THeadStartDecode&) = delete;
 
     bool Started() const { return Worker.joinable() || Finished; }
+
+    // Called by the thread that loads the plug-ins, once they are: decodes
+    // the start file there when it is a plug-in format, so its decode runs
+    // while the window is still being built. Take waits for it.
+    void DecodeWithPlugins(const TSPIs* plugins, const QStringList* extensions);
 
     // Moves the decoded picture into the slot when the path and the decode
     // parameters are those the head start used (waiting for it to finish);
@@ -36,7 +43,8 @@ public:
     // The decoded still picture of path, shared, without ending the head
     // start (waiting for it to finish): the window shows it before the image
     // list exists, and the loader's Take hands the same pixels over later.
-    // A null image when Take would refuse or the file is animated.
+    // A null image when Take would refuse, the file is animated, or the
+    // plug-ins are decoding it (the window then goes on without it).
     QImage Peek(const QString& path, const TDecodeParams& params);
 
 private:
@@ -49,4 +57,6 @@ private:
     std::mutex Lock;  // orders Take calls from different threads
     std::thread Worker;
     bool Finished = false;
+    bool AwaitsPlugins = false;  // a plain file of no built-in type, until DecodeWithPlugins
+    bool BySusie = false;        // decoded by the plug-ins
 };

@@ -1,5 +1,7 @@
 #include "decode/LocalMemory.h"
 
+#include "decode/FileBytes.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -43,6 +45,9 @@ HLOCAL LocalAlloc(unsigned int uFlags, size_t uBytes)
     void* data = (uFlags & LMEM_ZEROINIT) ? std::calloc(1, bytes) : std::malloc(bytes);
     if (!data)
         return nullptr;
+    // A plug-in's picture is written once, page by page: huge pages make
+    // that first touch of tens of megabytes several times cheaper.
+    AdviseHugePages(data, bytes);
     try {
         std::lock_guard lock(TableLock());
         Table()[data] = TBlock{uBytes, 0};

@@ -35,8 +35,18 @@ TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, c
     return loaded;
 }
 
-TPluginLoad::TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir)
-    : Worker([this, spiDir, disabled, appDir] { Result = LoadPlugins(spiDir, disabled, appDir); })
+TPluginLoad::TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir,
+                         std::shared_ptr<THeadStartDecode> headStart)
+    : Worker([this, spiDir, disabled, appDir, headStart] {
+          Result = LoadPlugins(spiDir, disabled, appDir);
+          // Take may move the result away once Loaded is set: the decode
+          // keeps the collection's address and a copy of the list.
+          const TSPIs* plugins = Result.Plugins.get();
+          const QStringList extensions = *Result.Extensions;
+          Loaded.set_value();
+          if (headStart)
+              headStart->DecodeWithPlugins(plugins, &extensions);
+      })
 {
 }
 
@@ -48,7 +58,6 @@ TPluginLoad::~TPluginLoad()
 
 TLoadedPlugins TPluginLoad::Take()
 {
-    if (Worker.joinable())
-        Worker.join();
+    LoadedFuture.wait();
     return std::move(Result);
 }

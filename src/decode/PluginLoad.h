@@ -12,9 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <thread>
 
+#include "decode/HeadStartDecode.h"
 #include "decode/SPIs.h"
 
 struct TLoadedPlugins {
@@ -28,15 +30,21 @@ TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, c
 
 class TPluginLoad {
 public:
-    TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir);
+    // A head start given is handed the plug-ins as soon as they are loaded,
+    // on this load's thread, to decode a start file of their formats.
+    TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir,
+                std::shared_ptr<THeadStartDecode> headStart = nullptr);
     ~TPluginLoad();
     TPluginLoad(const TPluginLoad&) = delete;
     TPluginLoad& operator=(const TPluginLoad&) = delete;
 
-    // Waits for the load and hands its result over; once only.
+    // Waits for the load (not for the head start's decode that may follow
+    // it) and hands its result over; once only.
     TLoadedPlugins Take();
 
 private:
     TLoadedPlugins Result;
+    std::promise<void> Loaded;
+    std::future<void> LoadedFuture = Loaded.get_future();
     std::thread Worker;
 };

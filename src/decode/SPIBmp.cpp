@@ -254,6 +254,62 @@ QImage SpiOutputToImage(HLOCAL info, HLOCAL bits, uint32_t backColor)
     return picture;
 }
 
+namespace {
+
+// Puts top-down 32-bit pixels on the background where they lie; the rules
+// are ConvertRow's: all fourth bytes 0 means opaque.
+void CompositeInPlace(uint32_t* pixels, int64_t count, uint32_t back)
+{
+    const bool anyAlpha = std::any_of(pixels, pixels + count, [](uint32_t p) { return (p >> 24) != 0; });
+    if (!anyAlpha) {
+        for (int64_t i = 0; i < count; ++i)
+            pixels[i] |= 0xFF000000u;
+        return;
+    }
+    const uint32_t br = back & 0xFF, bg = (back >> 8) & 0xFF, bb = (back >> 16) & 0xFF;
+    for (int64_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t alpha = p >> 24;
+        if (alpha == 255)
+            continue;
+        pixels[i] = qRgb(Blend(qRed(p), br, alpha), Blend(qGreen(p), bg, alpha), Blend(qBlue(p), bb, alpha));
+    }
+}
+
+void FreeBlock(void* handle)
+{
+    LocalUnlock(handle);
+    LocalFree(handle);
+}
+
+} // namespace
+
+QImage TakeSpiOutput(HLOCAL info, HLOCAL& bits, uint32_t backColor)
+{
+    TLayout layout;
+    {
+        const TLocked infoBlock(info);
+        if (!infoBlock.Data || !ReadLayout(infoBlock.Data, LocalSize(info), LocalSize(bits), layout))
+            return QImage();
+    }
+    const bool inPlace = layout.Header.biBitCount == 32 && !layout.BitFields && layout.TopDown
+        && layout.RowSize == layout.Width * 4 && PictureLimits::Fits(layout.Width, layout.Height);
+    if (!inPlace)
+        return SpiOutputToImage(info, bits, backColor);
+    auto* pixels = static_cast<uint32_t*>(LocalLock(bits));
+    if (!pixels)
+        return QImage();
+    CompositeInPlace(pixels, layout.Width * layout.Height, backColor);
+    QImage picture(reinterpret_cast<uchar*>(pixels), int(layout.Width), int(layout.Height),
+                   qsizetype(layout.RowSize), QImage::Format_RGB32, FreeBlock, bits);
+    if (picture.isNull()) {
+        LocalUnlock(bits);
+        return QImage();
+    }
+    bits = nullptr;  // the picture's now
+    return picture;
+}
+
 // ---- the job ---------------------------------------------------------------
 
 TInSPIAbleData::TInSPIAbleData(const uint8_t* data, size_t size, const QString& fileName)
@@ -287,7 +343,7 @@ QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
         for (size_t offset : offsets) {
             QImage picture;
             if (TryPlugin(*spi, offset))
-                picture = SpiOutputToImage(InfoHandle, BitsHandle, BackColor);
+                picture = TakeSpiOutput(InfoHandle, BitsHandle, BackColor);
             ReleaseData();
             if (!picture.isNull())
                 return picture;

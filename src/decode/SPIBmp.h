@@ -61,6 +61,16 @@ private:
 // unless every fourth byte is 0 (then they are opaque).
 QImage SpiOutputToImage(HLOCAL info, HLOCAL bits, uint32_t backColor);
 
+// Plug-in formats may hold more data than pixels (16-bit TIFF); beyond this
+// no picture within the viewer's limit is expected.
+constexpr int64_t SusieReadLimit = int64_t(1) << 31;
+
+// The same picture without a copy where the layout allows it: top-down
+// 32-bit rows (what our own plug-ins deliver) are put on BackColor in their
+// own block, which the picture then owns and frees (bits becomes null).
+// Any other layout is converted into a new picture as above.
+QImage TakeSpiOutput(HLOCAL info, HLOCAL& bits, uint32_t backColor);
+
 // The whole conversion as the plug-in reader uses it: plug-ins first, then
 // the built-in BMP decoder (first instead when the name ends in ".bmp").
 namespace TSPIBitmap {

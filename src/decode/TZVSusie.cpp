@@ -3,10 +3,6 @@
 #include "decode/ZVRotateImage.h"
 #include "decode/uImageReaders.h"
 
-// Plug-in formats may hold more data than pixels (16-bit TIFF); beyond this
-// no picture within the viewer's limit is expected.
-static constexpr int64_t SusieReadLimit = int64_t(1) << 31;
-
 void TZVSusie::Read()
 {
     if (Stream && Slot && Plugins) {

@@ -154,7 +154,10 @@ TEST_F(SpiHostTest, FirstWillingPluginDecodesAndFailuresMoveOn)
         {"nobody", {ia, ib, ifa}, 0},
     };
     for (const Case& c : cases) {
-        const QImage picture = Decode(c.data, c.order);
+        QImage picture = Decode(c.data, c.order);
+        // A 32-bit top-down picture keeps the plug-in's block, and only that.
+        EXPECT_EQ(LocalMemoryBlockCount(), picture.isNull() ? 0u : 1u) << c.data.constData();
+        picture = picture.copy();
         EXPECT_EQ(LocalMemoryBlockCount(), 0u) << c.data.constData();
         if (!c.letter) {
             EXPECT_TRUE(picture.isNull()) << c.data.constData();

@@ -46,11 +46,13 @@ TEST(SusieReader, PluginFormatsReachTheSlotThroughTheReaderChoice)
         {"missing.png", {}},
     };
     for (const Case& c : cases) {
-        TBufImage slot;
-        LoadSlot(&slot, dir.filePath(c.name), params);
-        EXPECT_TRUE(slot.Loaded) << c.name;
-        EXPECT_EQ(slot.Bitmap.isNull() ? QSize() : slot.Bitmap.size(), c.size) << c.name;
-        EXPECT_EQ(LocalMemoryBlockCount(), 0u) << c.name;
+        {
+            TBufImage slot;
+            LoadSlot(&slot, dir.filePath(c.name), params);
+            EXPECT_TRUE(slot.Loaded) << c.name;
+            EXPECT_EQ(slot.Bitmap.isNull() ? QSize() : slot.Bitmap.size(), c.size) << c.name;
+        }
+        EXPECT_EQ(LocalMemoryBlockCount(), 0u) << c.name;  // the plug-in's block went with the picture
     }
     TBufImage slot;
     LoadSlot(&slot, dir.filePath("half.png"), params);

@@ -117,8 +117,12 @@ protected:
         job.BackColor = Back;
         job.OnProgress = std::move(progress);
         QImage picture = job.Decode(Plugins->GetSPIs(QString()));
+        // Our plug-ins' rows become the picture without a copy; the block
+        // goes with the picture.
+        const QImage copy = picture.copy();
+        picture = QImage();
         EXPECT_EQ(LocalMemoryBlockCount(), 0u);
-        return picture;
+        return copy;
     }
 
     static QByteArray Read(const QString& path)

@@ -81,4 +81,24 @@ wid=$(wait_title "${P}a\\.jpg  \\[1/2\\] .*% - Zorvin Lite")
 wait_near "$wid" 200 30 30 || fail "stale cache: a.jpg is not painted"
 stop
 [[ $(sed -n 2p "$CACHE") -eq $HEIGHT ]] || fail "stale cache: the height was not measured anew: $(cat "$CACHE")"
-echo "PASS: the first frame's picture stays where it is drawn; caption and keys follow"
+# A start file in a plug-in format is decoded by the thread that loads the
+# plug-ins, while the window is built: it shows, and the list works.
+cp "$(dirname "$BINARY")"/*.spi "$WORK/bin/" || fail "no plug-ins beside $BINARY"
+mkdir -p "$WORK/png"
+/usr/bin/python3 - "$WORK/png/" <<'PY' || fail "cannot make the PNG images"
+import sys
+from PIL import Image
+Image.new("RGB", (400, 300), (30, 30, 200)).save(sys.argv[1] + "c.png")
+Image.new("RGB", (400, 300), (200, 200, 30)).save(sys.argv[1] + "d.png")
+PY
+Q=$(regex_quote "$WORK/png/")
+start "$WORK/png/c.png"
+wid=$(wait_title "${Q}c\\.png  \\[1/2\\] .*% - Zorvin Lite")
+[[ -n "$wid" ]] || fail "PNG start: no caption: $(tail -n 5 "$WORK/viewer.log")"
+wait_near "$wid" 30 30 200 2 || fail "PNG start: c.png is not painted"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key Down
+[[ -n "$(wait_title "${Q}d\\.png  \\[2/2\\] .*% - Zorvin Lite")" ]] || fail "PNG start: Down did not show d.png"
+wait_near "$wid" 200 200 30 2 || fail "PNG start: d.png is not painted"
+stop
+echo "PASS: the first frame's picture stays where it is drawn; caption and keys follow; a PNG start shows"
