@@ -2,16 +2,19 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/HandOffRecord.h"
@@ -45,7 +48,128 @@ int OpenLockFile(const QString& fileName, bool create)
 
 constexpr char Answer = 1;
 
+// The socket's address; false when the path does not fit.
+bool SocketAddress(const QString& fileName, sockaddr_un* address)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// Waits until fd is ready for events or the deadline passes.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// The client side of one hand-off, on a non-blocking socket.
+SingleInstance::TSendResult Exchange(int fd, const QByteArray& record, const QDeadlineTimer& deadline)
+{
+    using SingleInstance::TSendResult;
+    for (qsizetype done = 0; done < record.size();) {
+        const ssize_t n = ::send(fd, record.constData() + done, size_t(record.size() - done), MSG_NOSIGNAL);
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline))
+            continue;
+        else
+            return TSendResult::NoAnswer;
+    }
+    for (;;) {
+        char answer = 0;
+        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        if (n == 1)
+            return TSendResult::Delivered;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || errno != EAGAIN || !WaitFor(fd, POLLIN, deadline))
+            return TSendResult::NoAnswer;
+    }
+}
+
 } // namespace
+
+// One connection to the server: reads one record, hands it to the handler
+// and answers. Gone when the record is answered, refused or overdue.
+class THandOffConnection : public QObject {
+public:
+    THandOffConnection(int fd, THandOffServer::THandler* handler, QObject* parent)
+        : QObject(parent), FFd(fd), FHandler(handler), FNotifier(fd, QSocketNotifier::Read)
+    {
+        connect(&FNotifier, &QSocketNotifier::activated, this, [this] { Read(); });
+        FTimer.setSingleShot(true);
+        connect(&FTimer, &QTimer::timeout, this, [this] { Finish(); });
+        FTimer.start(THandOffServer::RecordTimeoutMs);
+    }
+    ~THandOffConnection() override { ::close(FFd); }
+
+private:
+    void Read()
+    {
+        const qsizetype limit = HandOffRecord::HeaderSize + qsizetype(HandOffRecord::MaxDataSize);
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(FFd, chunk, sizeof chunk, 0);
+            if (n > 0) {
+                FData.append(chunk, qsizetype(std::min<qsizetype>(n, limit - FData.size())));
+                if (FData.size() >= limit)
+                    break;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || errno != EAGAIN) {
+                Finish();  // the sender went away or failed before a whole record
+                return;
+            }
+            break;
+        }
+        const HandOffRecord::TDecoded record = HandOffRecord::Decode(FData);
+        if (record.Status == HandOffRecord::TStatus::Incomplete)
+            return;
+        FNotifier.setEnabled(false);
+        FTimer.stop();
+        if (record.Status == HandOffRecord::TStatus::Complete) {
+            // The handler may run a nested event loop (a message box).
+            QPointer<THandOffConnection> guard(this);
+            try {
+                (*FHandler)(record.Path);
+            } catch (...) {
+                // A path that could not be opened is still answered: the
+                // sender waits for the viewer, not for success.
+            }
+            if (!guard)
+                return;
+            ::send(FFd, &Answer, 1, MSG_NOSIGNAL);
+        }
+        Finish();
+    }
+
+    void Finish()
+    {
+        FNotifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int FFd;
+    THandOffServer::THandler* FHandler;
+    QSocketNotifier FNotifier;
+    QTimer FTimer;
+    QByteArray FData;
+};
 
 namespace SingleInstance {
 
@@ -68,25 +192,23 @@ QString RuntimeFolder()
 
 TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutMs)
 {
-    if (folder.isEmpty())
+    sockaddr_un address;
+    if (folder.isEmpty() || !SocketAddress(folder + QLatin1String(ServerName), &address))
         return TSendResult::NoViewer;
-    QLocalSocket socket;
-    socket.connectToServer(folder + QLatin1String(ServerName));
-    if (!socket.waitForConnected(timeoutMs))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
         return TSendResult::NoViewer;
-
     const QDeadlineTimer deadline(timeoutMs);
-    socket.write(HandOffRecord::Encode(path));
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return TSendResult::NoAnswer;
+    int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (r != 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline)) {
+        // A full backlog: the connection completes once the viewer accepts.
+        int error = 0;
+        socklen_t length = sizeof error;
+        r = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 ? 0 : -1;
     }
-    while (socket.bytesAvailable() < 1) {
-        if (socket.state() != QLocalSocket::ConnectedState
-            || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return socket.bytesAvailable() > 0 ? TSendResult::Delivered : TSendResult::NoAnswer;
-    }
-    return TSendResult::Delivered;
+    const TSendResult result = r == 0 ? Exchange(fd, HandOffRecord::Encode(path), deadline) : TSendResult::NoViewer;
+    ::close(fd);
+    return result;
 }
 
 void BringToFront(QWidget* window)
@@ -161,94 +283,63 @@ THandOffServer::THandOffServer(const QString& folder, THandler handler, QObject*
 
 THandOffServer::~THandOffServer()
 {
-    if (FServer)
-        FServer->close();  // removes the socket file
+    if (FServerFd >= 0) {
+        ::close(FServerFd);
+        ::unlink(QFile::encodeName(FFolder + QLatin1String(SingleInstance::ServerName)).constData());
+    }
     if (FLockFd >= 0)
         ::close(FLockFd);
 }
 
 bool THandOffServer::Listening() const
 {
-    return FServer && FServer->isListening();
+    return FServerFd >= 0;
 }
 
 bool THandOffServer::Listen()
 {
     if (Listening())
         return true;
-    if (FFolder.isEmpty())
+    sockaddr_un address;
+    const QString name = FFolder + QLatin1String(SingleInstance::ServerName);
+    if (FFolder.isEmpty() || !SocketAddress(name, &address))
         return false;
     // One viewer serves at a time: the one holding the server lock. A socket
     // file without a holder was left by a viewer that died and is replaced.
-    const int fd = OpenLockFile(FFolder + QLatin1String(SingleInstance::ServerName) + QLatin1String(".lock"), true);
-    if (fd < 0)
+    const int lock = OpenLockFile(name + QLatin1String(".lock"), true);
+    if (lock < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    const QString name = FFolder + QLatin1String(SingleInstance::ServerName);
-    QLocalServer::removeServer(name);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(name)) {
-        delete server;
-        ::close(fd);
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
         return false;
     }
-    FServer = server;
-    FLockFd = fd;
-    connect(FServer, &QLocalServer::newConnection, this, &THandOffServer::Accept);
+    ::unlink(address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // The folder is the user's own (mode 0700); the socket is too.
+    const bool listening = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::chmod(address.sun_path, 0600) == 0 && ::listen(fd, 16) == 0;
+    if (!listening) {
+        if (fd >= 0)
+            ::close(fd);
+        ::close(lock);
+        return false;
+    }
+    FServerFd = fd;
+    FLockFd = lock;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &THandOffServer::Accept);
     return true;
 }
 
 void THandOffServer::Accept()
 {
-    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-        auto* timer = new QTimer(socket);
-        timer->setObjectName(QStringLiteral("recordTimer"));
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
-        timer->start(RecordTimeoutMs);
-        ReadFrom(socket);
-    }
-}
-
-void THandOffServer::ReadFrom(QLocalSocket* socket)
-{
-    if (socket->property("handled").toBool())
-        return;  // one record per connection; anything after it is ignored
-    const qint64 available = std::min<qint64>(socket->bytesAvailable(),
-        HandOffRecord::HeaderSize + qint64(HandOffRecord::MaxDataSize));
-    const HandOffRecord::TDecoded record = HandOffRecord::Decode(socket->peek(available));
-    if (record.Status == HandOffRecord::TStatus::Incomplete)
-        return;
-    if (record.Status == HandOffRecord::TStatus::Invalid) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    socket->setProperty("handled", true);
-    socket->skip(record.Needed);
-    if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("recordTimer")))
-        timer->stop();
-
-    // The handler may run a nested event loop (a message box); the sender
-    // may give up meanwhile and its socket go away.
-    QPointer<QLocalSocket> guard(socket);
-    try {
-        FHandler(record.Path);
-    } catch (...) {
-        // A path that could not be opened is still answered: the sender
-        // waits for the viewer, not for success.
-    }
-    if (guard && guard->state() == QLocalSocket::ConnectedState) {
-        guard->write(&Answer, 1);
-        guard->disconnectFromServer();
+    for (;;) {
+        const int fd = ::accept4(FServerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;  // none left (or a failure that the next connection retries)
+        }
+        new THandOffConnection(fd, &FHandler, this);
     }
 }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
 class QWidget;
 
 // One viewer per user unless MultiProcess allows more. Three things stand in
@@ -16,7 +14,7 @@ class QWidget;
 //   asks whether anybody does by trying an exclusive lock without waiting. The
 //   kernel drops the locks of a process that dies, so a file left behind by a
 //   crashed viewer blocks nobody.
-// - THandOffServer: a local socket in the same folder. The first viewer to
+// - THandOffServer: a Unix socket in the same folder. The first viewer to
 //   take the server lock listens; a second start connects, sends one
 //   HandOffRecord and waits for the one-byte answer, which is written only
 //   after the viewer has come to the front and opened the path.
@@ -92,10 +90,9 @@ public:
 
 private:
     void Accept();
-    void ReadFrom(QLocalSocket* socket);
 
     QString FFolder;
     THandler FHandler;
-    QLocalServer* FServer = nullptr;
+    int FServerFd = -1;
     int FLockFd = -1;
 };
