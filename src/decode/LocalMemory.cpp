@@ -48,6 +48,7 @@ HLOCAL LocalAlloc(unsigned int uFlags, size_t uBytes)
     // A plug-in's picture is written once, page by page: huge pages make
     // that first touch of tens of megabytes several times cheaper.
     AdviseHugePages(data, bytes);
+    PrefaultInBackground(data, bytes);
     try {
         std::lock_guard lock(TableLock());
         Table()[data] = TBlock{uBytes, 0};

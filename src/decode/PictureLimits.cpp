@@ -37,6 +37,7 @@ QImage HugePagePicture(int64_t width, int64_t height, QImage::Format format, int
     if (!data)
         return QImage();
     AdviseHugePages(data, rounded);
+    PrefaultInBackground(data, bytes);
     QImage picture(data, int(width), int(height), qsizetype(bytesPerLine), format, FreePicture, data);
     if (picture.isNull())
         std::free(data);
