@@ -53,10 +53,9 @@ THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& par
         return;
     Path = QFileInfo(path).absoluteFilePath();
     const TZorvinImageType type(path, nullptr);
-    if (!type.IsJpeg() && !type.IsGif()) {
-        AwaitsPlugins = true;  // DecodeWithPlugins decides
-        return;
-    }
+    if (!type.IsJpeg() && !type.IsGif())
+        return;  // perhaps the plug-ins' (ExpectPlugins)
+    HasResult = true;
     Worker = std::thread([this, type] {
         try {
             Decode(&Result, Path, type, Params);
@@ -84,21 +83,34 @@ void THeadStartDecode::Join()
 
 bool THeadStartDecode::Matches(const QString& path, const TDecodeParams& params) const
 {
-    return !Path.isEmpty() && !AwaitsPlugins && path == Path && params.AutoRotate == Params.AutoRotate
+    return HasResult && path == Path && params.AutoRotate == Params.AutoRotate
         && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
         && TZorvinImageType(path, params.SusieExtensions).IsSusie() == BySusie;
+}
+
+void THeadStartDecode::ExpectPlugins()
+{
+    std::lock_guard lock(Lock);
+    AwaitsPlugins = !HasResult && !Path.isEmpty();
 }
 
 void THeadStartDecode::DecodeWithPlugins(const TSPIs* plugins, const QStringList* extensions)
 {
     std::lock_guard lock(Lock);
-    if (!AwaitsPlugins || Path.isEmpty())
+    if (!AwaitsPlugins)
         return;
-    AwaitsPlugins = false;
-    if (!plugins || !TZorvinImageType(Path, extensions).IsSusie()) {
-        Path.clear();  // not theirs: the loader reads it as usual
-        return;
-    }
+    // Take waits until this ends, whatever it finds.
+    struct TDone {
+        THeadStartDecode* Head;
+        ~TDone()
+        {
+            Head->AwaitsPlugins = false;
+            Head->PluginsDone.notify_all();
+        }
+    } done{this};
+    if (!plugins || !TZorvinImageType(Path, extensions).IsSusie())
+        return;  // not theirs: the loader reads it as usual
+    HasResult = true;
     BySusie = true;
     try {
         // POSIX reading, as for the built-in formats: this runs while the
@@ -115,7 +127,8 @@ void THeadStartDecode::DecodeWithPlugins(const TSPIs* plugins, const QStringList
 
 bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TBufImage* slot)
 {
-    std::lock_guard lock(Lock);
+    std::unique_lock lock(Lock);
+    PluginsDone.wait(lock, [this] { return !AwaitsPlugins; });
     Join();
     const bool same = Matches(path, params);
     Path.clear();

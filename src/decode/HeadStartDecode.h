@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,9 +21,9 @@
 // loader's window of pictures.
 class THeadStartDecode {
 public:
-    // Starts decoding when the path is a plain file of a built-in type; any
-    // other plain file waits for DecodeWithPlugins. Otherwise does nothing
-    // and every Take returns false.
+    // Starts decoding when the path is a plain file of a built-in type (JPEG,
+    // GIF); another plain file may be left to the plug-ins (ExpectPlugins).
+    // Otherwise does nothing and every Take returns false.
     THeadStartDecode(const QString& path, const TDecodeParams& params);
     ~THeadStartDecode();
     THeadStartDecode(const THeadStartDecode&) = delete;
@@ -30,9 +31,12 @@ public:
 
     bool Started() const { return Worker.joinable() || Finished; }
 
+    // Told by a plug-in load before its thread starts: DecodeWithPlugins
+    // will follow, and Take waits for it.
+    void ExpectPlugins();
     // Called by the thread that loads the plug-ins, once they are: decodes
     // the start file there when it is a plug-in format, so its decode runs
-    // while the window is still being built. Take waits for it.
+    // while the window is still being built.
     void DecodeWithPlugins(const TSPIs* plugins, const QStringList* extensions);
 
     // Moves the decoded picture into the slot when the path and the decode
@@ -57,6 +61,8 @@ private:
     std::mutex Lock;  // orders Take calls from different threads
     std::thread Worker;
     bool Finished = false;
-    bool AwaitsPlugins = false;  // a plain file of no built-in type, until DecodeWithPlugins
+    bool HasResult = false;      // a decode ran (or runs) for Path
+    bool AwaitsPlugins = false;  // from ExpectPlugins until DecodeWithPlugins ends
     bool BySusie = false;        // decoded by the plug-ins
+    std::condition_variable PluginsDone;
 };

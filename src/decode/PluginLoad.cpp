@@ -37,17 +37,19 @@ TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, c
 
 TPluginLoad::TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir,
                          std::shared_ptr<THeadStartDecode> headStart)
-    : Worker([this, spiDir, disabled, appDir, headStart] {
-          Result = LoadPlugins(spiDir, disabled, appDir);
-          // Take may move the result away once Loaded is set: the decode
-          // keeps the collection's address and a copy of the list.
-          const TSPIs* plugins = Result.Plugins.get();
-          const QStringList extensions = *Result.Extensions;
-          Loaded.set_value();
-          if (headStart)
-              headStart->DecodeWithPlugins(plugins, &extensions);
-      })
 {
+    if (headStart)
+        headStart->ExpectPlugins();  // before the thread exists: its Take waits from now on
+    Worker = std::thread([this, spiDir, disabled, appDir, headStart] {
+        Result = LoadPlugins(spiDir, disabled, appDir);
+        // Take may move the result away once Loaded is set: the decode
+        // keeps the collection's address and a copy of the list.
+        const TSPIs* plugins = Result.Plugins.get();
+        const QStringList extensions = *Result.Extensions;
+        Loaded.set_value();
+        if (headStart)
+            headStart->DecodeWithPlugins(plugins, &extensions);
+    });
 }
 
 TPluginLoad::~TPluginLoad()
