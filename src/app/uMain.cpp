@@ -166,12 +166,20 @@ QImage TfrmMain::EarlyPicture() const
 {
     if (!FHeadStart || FStartPath.isEmpty())
         return QImage();
+    TDecodeParams params = DecodeParams();
+    params.AutoRotate = FOption->AutoRotate;
+    return FHeadStart->Peek(QFileInfo(FStartPath).absoluteFilePath(), params);
+}
+
+// What the loader's decodes need besides auto-rotation and the plug-ins;
+// the head start's picture is taken only when these match its own.
+TDecodeParams TfrmMain::DecodeParams() const
+{
     TDecodeParams params;
     params.ScreenSize = PrimaryScreenSize();
-    params.AutoRotate = FOption->AutoRotate;
-    params.BackColor = uint32_t(FOption->BackColor);
     params.SusieExtensions = FSusieExtensions.get();
-    return FHeadStart->Peek(QFileInfo(FStartPath).absoluteFilePath(), params);
+    params.BackColor = uint32_t(FOption->BackColor);
+    return params;
 }
 
 // Everything of the start that the first frame does not show; framed when
@@ -272,10 +280,7 @@ void TfrmMain::CreateView()
     // The plug-ins arrive before anything is opened (FinishStart): the loader
     // reads their extension list, filled in place, and the collection from
     // FPluginHandle at each decode.
-    TDecodeParams params;
-    params.ScreenSize = PrimaryScreenSize();
-    params.SusieExtensions = FSusieExtensions.get();
-    params.BackColor = uint32_t(FOption->BackColor);
+    const TDecodeParams params = DecodeParams();
     // The loader's decodes as usual, except that the start file's picture is
     // taken from the head start when it matches.
     TDecodeFunc decode = [head = FHeadStart, plugins = FPluginHandle, params](

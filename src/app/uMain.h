@@ -26,6 +26,7 @@ class TImageArea;
 class TMainClient;
 class TMainInput;
 class TZorvinView;
+struct TDecodeParams;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
@@ -213,6 +214,7 @@ private:
     QString DockSignature() const;
     QString DockHeightFile() const;
     QImage EarlyPicture() const;
+    TDecodeParams DecodeParams() const;
     void FinishStart(bool framed);
     void ShowWindowMenu(const QPoint& at);
     void Retranslate();

@@ -85,10 +85,8 @@ void TfrmMain::FileOpFailed(const char* what, const QString& path, const TFileOp
 // in the caption and the position bar's range follow now.
 void TfrmMain::ListShrank()
 {
-    if (FView->HasImage()) {
-        FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
-        FPosBar->setValue(FView->ImageIndex());
-    }
+    if (FView->HasImage())
+        UpdatePositionBar();
     UpdateCaption();
 }
 
