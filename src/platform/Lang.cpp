@@ -1,16 +1,21 @@
 #include "platform/Lang.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "platform/BoundedFileRead.h"
+
 namespace Lang {
 
 namespace {
+
+// A language file holds a few hundred texts; anything far larger is no
+// language file.
+constexpr int64_t MaxFileSize = int64_t(4) << 20;
 
 struct TState {
     QHash<QString, QString> Defaults;  // lower-case name -> text
@@ -95,10 +100,10 @@ QString Text(const QString& name)
 
 std::optional<TFile> ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(4) << 20))
+    const std::optional<QByteArray> read = BoundedFile::Read(path, MaxFileSize).Bytes;
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     if (!QUtf8StringView(bytes).isValidUtf8())
         return std::nullopt;
     QString content = QString::fromUtf8(bytes);

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/BoundedFileRead.h"
+
 namespace {
 
 bool IsBlank(QChar c)
@@ -125,20 +127,11 @@ QString EProfileWriteError::Message() const
 TProfileFile::TProfileFile(const QString& fileName)
     : FFileName(fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return;
-    QFile file(fileName);
-    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        FUnreadable = true;
-        return;
-    }
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
-        FUnreadable = true;
-        return;
-    }
-    Parse(bytes);
+    const BoundedFile::TReadResult read = BoundedFile::Read(fileName, MaxFileSize);
+    if (read.Bytes)
+        Parse(*read.Bytes);
+    else
+        FUnreadable = read.Refusal != BoundedFile::TRefusal::Missing;
 }
 
 TProfileFile::TProfileFile(const QString& fileName, const QByteArray& contents)

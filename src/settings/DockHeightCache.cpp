@@ -1,11 +1,18 @@
 #include "settings/DockHeightCache.h"
 
-#include <QFile>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include "platform/BoundedFileRead.h"
+#include "platform/NativePath.h"
 
 namespace DockHeightCache {
 
 namespace {
+
+// Two short lines; more is no cache of ours.
+constexpr int64_t MaxFileSize = 4096;
 
 // Line 1: the signature; line 2: the height in pixels.
 QByteArray Contents(const QString& signature, int height)
@@ -13,14 +20,12 @@ QByteArray Contents(const QString& signature, int height)
     return signature.toUtf8() + '\n' + QByteArray::number(height) + '\n';
 }
 
-} // namespace
-
-std::optional<int> Read(const QString& file, const QString& signature)
+// The height in the file's content, when it is of this signature.
+std::optional<int> Parse(const std::optional<QByteArray>& bytes, const QString& signature)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!bytes)
         return std::nullopt;
-    const QList<QByteArray> lines = in.read(4096).split('\n');
+    const QList<QByteArray> lines = bytes->split('\n');
     if (lines.size() < 2 || QString::fromUtf8(lines[0]) != signature)
         return std::nullopt;
     bool ok = false;
@@ -30,9 +35,26 @@ std::optional<int> Read(const QString& file, const QString& signature)
     return height;
 }
 
+} // namespace
+
+std::optional<int> Read(const QString& file, const QString& signature)
+{
+    return Parse(BoundedFile::Read(file, MaxFileSize).Bytes, signature);
+}
+
 void Write(const QString& file, const QString& signature, int height)
 {
-    if (height < 0 || height > MaxHeight || Read(file, signature) == height)
+    if (height < 0 || height > MaxHeight)
+        return;
+    // Only a file of our own is replaced: the saving file would follow a
+    // link and put the cache in place of what it points at (a device, too).
+    struct stat link { };
+    if (::lstat(NativePath::Encode(file).constData(), &link) == 0 && !S_ISREG(link.st_mode))
+        return;
+    const BoundedFile::TReadResult old = BoundedFile::Read(file, MaxFileSize);
+    if (!old.Bytes && old.Refusal != BoundedFile::TRefusal::Missing)
+        return;
+    if (Parse(old.Bytes, signature) == height)
         return;
     QSaveFile out(file);
     if (out.open(QIODevice::WriteOnly) && out.write(Contents(signature, height)) >= 0)

@@ -1,13 +1,9 @@
 #include "shellops/ProgramLaunch.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "platform/BoundedFileRead.h"
 #include "platform/NativePath.h"
 
 namespace ProgramLaunch {
@@ -150,6 +146,9 @@ QStringList SplitDesktopExec(const QString& exec, const QString& file, const QSt
 
 namespace {
 
+// A desktop entry is a few kilobytes.
+constexpr int64_t MaxDesktopEntrySize = int64_t(1) << 20;
+
 // The unlocalised value of key in the [Desktop Entry] group, with the
 // value escapes \s \n \t \r \\ undone.
 QString DesktopEntryValue(const QByteArray& content, const QByteArray& key)
@@ -188,15 +187,12 @@ QString DesktopEntryValue(const QByteArray& content, const QByteArray& key)
 TLaunch FromDesktopEntry(const QString& entryPath, const QString& file)
 {
     TLaunch launch;
-    QFile entry;
-    const int fd = ::open(NativePath::Encode(entryPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !entry.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        launch.Error = QStringLiteral("%1: %2").arg(NativePath::ForDisplay(entryPath), QString::fromLocal8Bit(strerror(errno)));
+    const BoundedFile::TReadResult read = BoundedFile::Read(entryPath, MaxDesktopEntrySize);
+    if (!read.Bytes) {
+        launch.Error = QStringLiteral("%1: %2").arg(NativePath::ForDisplay(entryPath), BoundedFile::RefusalText(read));
         return launch;
     }
-    const QByteArray content = entry.read(1 << 20);
+    const QByteArray& content = *read.Bytes;
     const QStringList arguments = SplitDesktopExec(DesktopEntryValue(content, "Exec"), file, entryPath,
                                                    DesktopEntryValue(content, "Name"),
                                                    DesktopEntryValue(content, "Icon"));

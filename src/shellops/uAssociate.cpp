@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include "platform/BoundedFileRead.h"
 #include "platform/DesktopDatabase.h"
 #include "platform/TProfileFile.h"
 #include "platform/XdgFolders.h"
@@ -17,6 +18,8 @@ namespace {
 
 const QString DefaultsSection = QStringLiteral("Default Applications");
 const QString BackupSection = QStringLiteral("Backup");
+// The viewer's own desktop entry is a few hundred bytes.
+constexpr int64_t MaxDesktopEntrySize = int64_t(1) << 20;
 
 QString Normalized(const QString& text)
 {
@@ -290,14 +293,11 @@ void TFileAssociator::WriteAll()
             PutBack(*it);
     };
 
-    QFile old(Files.DesktopEntry);
-    const bool entryExisted = old.exists();
-    QByteArray oldEntry;
-    if (entryExisted) {
-        if (!old.open(QIODevice::ReadOnly))
-            throw EAssociateError(QStringLiteral("cannot read ") + Files.DesktopEntry);
-        oldEntry = old.readAll();
-    }
+    const BoundedFile::TReadResult old = BoundedFile::Read(Files.DesktopEntry, MaxDesktopEntrySize);
+    const bool entryExisted = old.Refusal != BoundedFile::TRefusal::Missing || old.Bytes;
+    if (entryExisted && !old.Bytes)
+        throw EAssociateError(QStringLiteral("cannot read ") + Files.DesktopEntry);
+    const QByteArray oldEntry = old.Bytes.value_or(QByteArray());
     if (oldEntry != entry || !entryExisted) {
         if (!WriteWhole(Files.DesktopEntry, entry))
             throw EAssociateError(QStringLiteral("cannot write ") + Files.DesktopEntry);

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "TestFiles.h"
 #include "settings/DockHeightCache.h"
@@ -48,6 +57,45 @@ TEST(DockHeightCache, ADamagedFileGivesNoHeight)
     // A sane height is stored over the damage.
     DockHeightCache::Write(file, "sig", 31);
     EXPECT_EQ(DockHeightCache::Read(file, "sig"), 31);
+}
+
+// A cache name that is no file of ours (a link to a device or to another
+// file, a FIFO, a folder) gives no height, at once, and is never replaced:
+// a saving file follows links, and would put the cache in the device's place.
+TEST(DockHeightCache, WhatIsNoFileOfOursIsNeitherReadNorReplaced)
+{
+    QTemporaryDir dir;
+    // The device lives in the test's folder where a device can be made, so
+    // that a faulty write cannot reach the system's own.
+    QString zero = dir.filePath("zero");
+    if (::mknod(QFile::encodeName(zero).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        zero = QStringLiteral("/dev/zero");
+    TestFiles::Write(dir.filePath("other"), "sig\n12\n");
+    const QString file = dir.filePath("DockHeight.cache");
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        std::optional<int> read;
+        std::function<bool()> untouched;
+    } cases[] = {
+        {"link to a device", [&] { return QFile::link(zero, file); }, std::nullopt,
+         [&] { return QFileInfo(zero).exists() && !QFileInfo(zero).isFile(); }},
+        {"link to another file", [&] { return QFile::link(dir.filePath("other"), file); }, 12,
+         [&] { return TestFiles::Read(dir.filePath("other")) == "sig\n12\n"; }},
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }, std::nullopt,
+         [&] { return !QFileInfo(file).isFile(); }},
+        {"folder", [&] { return QDir().mkdir(file); }, std::nullopt, [&] { return QFileInfo(file).isDir(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        EXPECT_EQ(DockHeightCache::Read(file, "sig"), c.read);
+        DockHeightCache::Write(file, "sig", 31);
+        EXPECT_TRUE(c.untouched());
+        EXPECT_FALSE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink()) << "replaced by a file";
+        QDir().rmdir(file);
+        QFile::remove(file);
+    }
 }
 
 } // namespace

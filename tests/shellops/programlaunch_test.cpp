@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include "TestFiles.h"
 #include "shellops/ProgramLaunch.h"
 
@@ -98,9 +100,16 @@ TEST(ProgramLaunch, DesktopEntriesStartThroughTheirExecLine)
     const auto launch = Prepare(TProgramRec{"", entry, "ignored", false}, file);
     EXPECT_EQ(launch.Program, "editor");
     EXPECT_EQ(launch.Arguments, QStringList({"--open", "1", file}));
-    const auto missing = Prepare(TProgramRec{"", dir.filePath("gone.desktop"), "", false}, file);
-    EXPECT_TRUE(missing.Program.isEmpty());
-    EXPECT_FALSE(missing.Error.isEmpty());
+    // A missing entry, and ones that are no file (a FIFO would block the
+    // opening), give an error naming the entry.
+    const QString fifo = dir.filePath("fifo.desktop");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder.desktop")));
+    for (const char* name : {"gone.desktop", "fifo.desktop", "folder.desktop"}) {
+        const auto refused = Prepare(TProgramRec{"", dir.filePath(QString::fromLatin1(name)), "", false}, file);
+        EXPECT_TRUE(refused.Program.isEmpty()) << name;
+        EXPECT_TRUE(refused.Error.startsWith(dir.filePath(QString::fromLatin1(name)) + ": ")) << refused.Error.toStdString();
+    }
 }
 
 // Waits, bounded, for a file the started program writes.
