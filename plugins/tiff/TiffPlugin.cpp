@@ -59,6 +59,20 @@ toff_t SizeOf(thandle_t h)
     return static_cast<TSource*>(h)->Size;
 }
 
+// The data is in memory already: "mapping" it hands libtiff the bytes, which
+// it then reads strips and tiles from in place. libtiff 4.5 also refuses
+// uncompressed tiles when it reads them through Read instead (its tile
+// buffer is rounded up and then taken for a wrong byte count).
+int Map(thandle_t h, void** base, toff_t* size)
+{
+    auto* s = static_cast<TSource*>(h);
+    *base = const_cast<uint8_t*>(s->Data);
+    *size = s->Size;
+    return 1;
+}
+
+void Unmap(thandle_t, void*, toff_t) {}
+
 int Quiet(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1;  // handled: libtiff's global handlers print nothing
@@ -74,8 +88,8 @@ TIFF* Open(TSource& source)
     TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
     // No single allocation of libtiff's own above what a picture may take.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(PluginKit::MaxPictureBytes));
-    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, Read, Write, Seek, Close, SizeOf, nullptr,
-                                   nullptr, options);
+    TIFF* tiff = TIFFClientOpenExt("memory", "r", &source, Read, Write, Seek, Close, SizeOf, Map, Unmap,
+                                   options);
     TIFFOpenOptionsFree(options);
     return tiff;
 }
