@@ -1,12 +1,15 @@
 // The TIFF plug-in (libtiff): strips and tiles, the compressions and
 // photometric interpretations that libtiff's RGBA interface reads, 8 and
-// 16 bits; the first page of a multi-page file.
+// 16 bits; the first page of a multi-page file, upright as its Orientation
+// tag says.
 
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "Orientation.h"
 #include "PluginKit.h"
 
 namespace {
@@ -59,6 +62,20 @@ toff_t SizeOf(thandle_t h)
     return static_cast<TSource*>(h)->Size;
 }
 
+// The data is in memory already: "mapping" it hands libtiff the bytes, which
+// it then reads strips and tiles from in place. libtiff 4.5 also refuses
+// uncompressed tiles when it reads them through Read instead (its tile
+// buffer is rounded up and then taken for a wrong byte count).
+int Map(thandle_t h, void** base, toff_t* size)
+{
+    auto* s = static_cast<TSource*>(h);
+    *base = const_cast<uint8_t*>(s->Data);
+    *size = s->Size;
+    return 1;
+}
+
+void Unmap(thandle_t, void*, toff_t) {}
+
 int Quiet(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1;  // handled: libtiff's global handlers print nothing
@@ -74,27 +91,35 @@ TIFF* Open(TSource& source)
     TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
     // No single allocation of libtiff's own above what a picture may take.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(PluginKit::MaxPictureBytes));
-    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, Read, Write, Seek, Close, SizeOf, nullptr,
-                                   nullptr, options);
+    TIFF* tiff = TIFFClientOpenExt("memory", "r", &source, Read, Write, Seek, Close, SizeOf, Map, Unmap,
+                                   options);
     TIFFOpenOptionsFree(options);
     return tiff;
 }
 
 // libtiff hands back A B G R words (R first in memory) with the colours
-// multiplied by alpha; the viewer wants B, G, R and straight alpha.
-void ToBgra(uint8_t* row, int64_t width, bool alpha)
+// multiplied by alpha; the viewer wants B, G, R and straight alpha. Puts one
+// stored row of them at its upright places in the picture; a row may be put
+// onto itself.
+void PutRow(const uint8_t* row, int64_t width, uint8_t* picture, TiffOrientation::TRowPlace place, bool alpha)
 {
-    for (int64_t x = 0; x < width; ++x) {
-        uint8_t* p = row + 4 * x;
-        std::swap(p[0], p[2]);
+    uint8_t* to = picture + 4 * place.First;
+    for (int64_t x = 0; x < width; ++x, to += 4 * place.Step) {
+        const uint8_t* p = row + 4 * x;
+        uint8_t bgra[4] = {p[2], p[1], p[0], p[3]};
         const uint32_t a = p[3];
         if (alpha && a != 0 && a != 255) {
             for (int c = 0; c < 3; ++c)
-                p[c] = uint8_t(std::min<uint32_t>(255, (p[c] * 255u + a / 2) / a));
+                bgra[c] = uint8_t(std::min<uint32_t>(255, (bgra[c] * 255u + a / 2) / a));
         }
+        std::memcpy(to, bgra, 4);
     }
 }
 
+// libtiff reads the stored rows in bands; an upright file's go straight into
+// the picture, any other's through a band of their own and then to their
+// upright places. (libtiff's own flips go wrong when a picture is read in
+// bands, and it has no quarter turns.)
 int ReadPicture(TIFF* tiff, PluginKit::TOutput& out)
 {
     char message[1024] = "";
@@ -103,23 +128,29 @@ int ReadPicture(TIFF* tiff, PluginKit::TOutput& out)
     TIFFRGBAImage image;
     if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
         return SPI_NOT_SUPPORT;
-    int result = out.Begin(image.width, image.height);
+    const int orientation = TiffOrientation::Valid(image.orientation);
+    const int64_t w = image.width, h = image.height;
+    const bool swaps = TiffOrientation::SwapsSides(orientation);
+    int result = out.Begin(swaps ? h : w, swaps ? w : h);
     if (result == SPI_SUCCESS) {
-        image.req_orientation = ORIENTATION_TOPLEFT;
+        image.req_orientation = image.orientation;  // rows as stored
         const bool alpha = image.alpha != 0;
-        constexpr int64_t Band = 64;
-        for (int64_t y = 0; y < out.Height && result == SPI_SUCCESS; y += Band) {
-            const int64_t rows = std::min(Band, out.Height - y);
+        const bool upright = orientation == 1;
+        // 64 rows, fewer where that would take more than 4 MiB.
+        const int64_t band = std::clamp<int64_t>((int64_t(4) << 20) / (w * 4), 1, 64);
+        std::vector<uint32_t> rows(upright ? 0 : size_t(band * w));
+        for (int64_t y = 0; y < h && result == SPI_SUCCESS; y += band) {
+            const int64_t n = std::min(band, h - y);
+            uint8_t* raster = upright ? out.Row(y) : reinterpret_cast<uint8_t*>(rows.data());
             image.row_offset = int(y);
             image.col_offset = 0;
-            if (!TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(out.Row(y)), uint32_t(out.Width),
-                                  uint32_t(rows))) {
+            if (!TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(raster), uint32_t(w), uint32_t(n))) {
                 result = SPI_FILE_READ_ERROR;
                 break;
             }
-            for (int64_t r = 0; r < rows; ++r)
-                ToBgra(out.Row(y + r), out.Width, alpha);
-            if (out.Stopped(y + rows, out.Height))
+            for (int64_t r = 0; r < n; ++r)
+                PutRow(raster + 4 * w * r, w, out.Row(0), TiffOrientation::PlaceRow(orientation, w, h, y + r), alpha);
+            if (out.Stopped(y + n, h))
                 result = SPI_ABORT;
         }
     }
@@ -148,13 +179,17 @@ struct TTiff {
             return SPI_NOT_SUPPORT;
         uint32_t width = 0, height = 0;
         uint16_t bits = 8, samples = 1;
+        uint16_t orientation = ORIENTATION_TOPLEFT;
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
         TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
         TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
         TIFFClose(tiff);
-        w = width;
-        h = height;
+        // The upright picture's size.
+        const bool swaps = TiffOrientation::SwapsSides(orientation);
+        w = swaps ? height : width;
+        h = swaps ? width : height;
         depth = int(std::min<uint32_t>(uint32_t(bits) * samples, 32));
         return SPI_SUCCESS;
     }

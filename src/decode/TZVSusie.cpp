@@ -16,6 +16,9 @@ void TZVSusie::Read()
         }
     }
     TZVImageReader::Read();
+    // Only a JPEG's EXIF orientation turns the picture here (a JPEG that a
+    // plug-in reads). A TIFF's orientation is part of its raster, which the
+    // TIFF plug-in delivers upright; it is not turned a second time.
     if (AutoRotate && Slot && !Slot->Bitmap.isNull())
         TZVRotateImage(Slot).AutoRotate(FileName);
 }

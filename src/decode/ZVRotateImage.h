@@ -16,7 +16,8 @@ public:
 
     // Reads the EXIF orientation of fileName and turns the slot's picture:
     // 6 turns it right, 8 turns it left, anything else leaves it. Never throws;
-    // a file without readable EXIF leaves the picture as it is.
+    // a file without readable EXIF leaves the picture as it is. Only a JPEG's
+    // APP1 segment counts: other files (a TIFF) are left as decoded.
     void AutoRotate(const QString& fileName);
 
     // Turn the slot's picture a quarter clockwise / anticlockwise in place and
