@@ -293,6 +293,21 @@ void TImageLoader::Rescan(int& last)
 {
     const int c = Current;
     const size_t count = Files.size();
+    DropVanishedLocked(&last);
+    AddNewFiles();
+    // The main thread keeps copies of the position and the count (the image
+    // list's index, the position bar, the caption): they follow this one.
+    if (Files.size() != count || Current != c)
+        Post(WM_LIST_CHANGED, 0, 0);
+}
+
+// Drops the entries whose files are gone. A current file that went gives
+// its place to the entry now there (the one before it at the end), which is
+// decoded and posted; an emptied list clears the view. last is the loop's
+// position processed last (null when the main thread calls this).
+void TImageLoader::DropVanishedLocked(int* last)
+{
+    const int c = Current;
     const QString currentName = (c >= 0 && c < int(Files.size())) ? Files[size_t(c)].Name : QString();
     bool currentVanished = false;
     for (int i = int(Files.size()) - 1; i >= 0; --i) {
@@ -308,8 +323,8 @@ void TImageLoader::Rescan(int& last)
         // before it vanished, so nothing else is shown in its place.
         const int now = IndexOfLocked(currentName);
         if (now >= 0) {
-            if (last == c)
-                last = now;
+            if (last && *last == c)
+                *last = now;
             Current = now;
         }
     } else if (currentVanished && !Files.empty()) {
@@ -322,11 +337,6 @@ void TImageLoader::Rescan(int& last)
     }
     if (Current != -1 && currentVanished)
         Files[size_t(Current)].Slot->NotifyPending = true;
-    AddNewFiles();
-    // The main thread keeps copies of the position and the count (the image
-    // list's index, the position bar, the caption): they follow this one.
-    if (Files.size() != count || Current != c)
-        Post(WM_LIST_CHANGED, 0, 0);
 }
 
 // Appends the admitted files that the list does not hold yet, at the end.
@@ -518,9 +528,20 @@ void TImageLoader::RemoveCurrentLocked()
     Wake.notify_all();
 }
 
+// Files deleted meanwhile leave the list as the folder watch would take
+// them out, so a current file that is gone gives way to its neighbour
+// instead of being decoded as an empty picture. The folder is not read for
+// new files: the watch brings those.
 void TImageLoader::Refresh()
 {
     std::lock_guard lock(Lock);
+    if (Files.empty())
+        return;
+    const int c = Current;
+    const size_t count = Files.size();
+    DropVanishedLocked(nullptr);
+    if (Files.size() != count || Current != c)
+        Post(WM_LIST_CHANGED, 0, 0);
     if (Files.empty())
         return;
     ResetWindowLocked();

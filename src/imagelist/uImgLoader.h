@@ -74,6 +74,8 @@ public:
     uint8_t SortOrder() const;
     bool SortAscend() const;
 
+    // Empties the window and decodes it again; entries whose files are gone
+    // leave the list first.
     void Refresh();
     void ResetWindow();
     void SetBufferRadius(int n);
@@ -111,6 +113,7 @@ private:
     bool ProcessPass(int& last);
     void PollWatch(int& last);
     void Rescan(int& last);
+    void DropVanishedLocked(int* last);
     void AddNewFiles();
     void Evict(int lo, int hi);
     bool Decode(const std::shared_ptr<TBufImage>& slot, const QString& path);

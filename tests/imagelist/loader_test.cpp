@@ -195,6 +195,43 @@ TEST_F(Loader, RefreshDecodesTheCurrentFileAgainAndShowsItsNewContent)
     EXPECT_EQ(ShownPicture.pixel(0, 0) & 0xFFFFFF, 77u);
 }
 
+// The file deleted by another program just before the refresh, before the
+// folder watch noticed: the refresh ends as the watch would.
+TEST_F(Loader, RefreshAfterTheCurrentFileWasDeletedShowsItsNeighbour)
+{
+    const struct {
+        const char* Title;
+        int Files;
+        int Open;
+        QString Shown;  // and current
+        int Index;
+    } cases[] = {
+        {"a middle one: the next takes its place", 4, 1, Numbered(2), 1},
+        {"the last one: the one before it", 4, 3, Numbered(2), 2},
+        {"the only one: nothing", 1, 0, QString(), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        QDir(Folder).removeRecursively();
+        QDir().mkpath(Folder);
+        MakeNumbered(c.Files);
+        Start(1);
+        Manager->Loader().SetWatchPollInterval(std::chrono::hours(1));
+        Manager->OpenFile(Folder + Numbered(c.Open));
+        ClearRecords();
+        ASSERT_TRUE(QFile::remove(Folder + Numbered(c.Open)));
+        Manager->Refresh();
+        const std::vector<QString> decoded = TakeDecoded();
+        EXPECT_EQ(std::count(decoded.begin(), decoded.end(), Numbered(c.Open)), 0) << "the gone file is not decoded";
+        EXPECT_EQ(Shown, std::vector<QString>{c.Shown});
+        EXPECT_EQ(Manager->Count(), c.Files - 1);
+        EXPECT_EQ(Manager->ImageIndex, c.Index);
+        EXPECT_EQ(Manager->FileName, c.Shown);
+        EXPECT_EQ(Manager->Loader().CurrentName(), c.Shown);
+        Manager.reset();
+    }
+}
+
 TEST_F(Loader, AFileCopiedInAppearsAtTheEnd)
 {
     Touch("b.jpg");
