@@ -19,6 +19,11 @@ public:
     // Counts the emptyings, so a decode that ran while the slot was emptied
     // (refresh, re-sort) is recognised as stale and not published.
     uint64_t Generation = 0;
+    // The picture's size in bytes as last learnt, from the file's header and
+    // then from its decode; -1 while unknown. Emptying keeps it, so that a
+    // neighbour that did not fit the prefetch budget is not decoded again
+    // only to learn its size.
+    int64_t PictureBytes = -1;
 
     void ResetBitmap() { Bitmap = QImage(); }
     void Reset() { Loaded = NotifyPending = Animated = Shown = false; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "imagelist/FolderScan.h"
+#include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
 #include "platform/LocaleCollator.h"
 
@@ -19,12 +20,19 @@ void SplitPath(const QString& path, QString* folder, QString* name)
     *name = path.mid(cut);
 }
 
+// The bytes a slot's picture takes or will take; -1 while unknown.
+int64_t HeldBytes(const TBufImage& slot)
+{
+    return slot.Loaded ? int64_t(slot.Bitmap.sizeInBytes()) : slot.PictureBytes;
+}
+
 } // namespace
 
 TImageLoader::TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
-                           const QStringList* susieExtensions)
+                           const QStringList* susieExtensions, TMeasureFunc measure)
     : Post(std::move(post)), DecodeFile(std::move(decode)), ReadAnimation(std::move(readAnimation)),
-      SusieExtensions(susieExtensions), Thread([this] { Execute(); })
+      SusieExtensions(susieExtensions), Measure(std::move(measure)),
+      Budget(PrefetchBudget::ForMemory(PrefetchBudget::PhysicalMemory())), Thread([this] { Execute(); })
 {
 }
 
@@ -94,6 +102,8 @@ bool TImageLoader::ProcessPass(int& last)
     Evict(lo, hi);
 
     if (!slot->Loaded) {
+        // Neighbours that will not fit beside it go before it is decoded.
+        FitWindow(last);
         slot->Shown = false;
         lock.unlock();
         const bool published = Decode(slot, path);
@@ -121,23 +131,88 @@ bool TImageLoader::ProcessPass(int& last)
     if (posted)
         HoldPrefetch(lock, last);
 
-    // Prefetch from the low end; a new position cuts the walk short.
-    for (int j = lo; j <= hi; ++j) {
-        if (Current != last || Terminated)
-            return true;
-        if (j < 0)
-            continue;
-        if (j >= int(Files.size()))
-            break;
-        const std::shared_ptr<TBufImage> next = Files[size_t(j)].Slot;
-        if (next->Loaded)
-            continue;
-        const QString nextPath = FolderPath + Files[size_t(j)].Name;
+    Prefetch(lock, last);
+    return true;
+}
+
+// Fills the window within the budget. Which neighbours may hold pictures is
+// decided nearest first (PrefetchBudget); those are decoded from the
+// window's low end. A neighbour whose size turns out larger than guessed is
+// dropped again when it no longer fits. A new position or a reload cuts the
+// walk short between two decodes.
+void TImageLoader::Prefetch(std::unique_lock<std::mutex>& lock, int position)
+{
+    MeasureWindow(lock, position);
+    for (;;) {
+        if (Current != position || Reload || Terminated)
+            return;
+        const int next = NextToPrefetch(position);
+        if (next < 0)
+            return;
+        const std::shared_ptr<TBufImage> slot = Files[size_t(next)].Slot;
+        const QString path = FolderPath + Files[size_t(next)].Name;
         lock.unlock();
-        Decode(next, nextPath);
+        Decode(slot, path);
         lock.lock();
     }
-    return true;
+}
+
+// Reads from their headers, outside the lock, the sizes not known yet of the
+// window's undecoded neighbours.
+void TImageLoader::MeasureWindow(std::unique_lock<std::mutex>& lock, int position)
+{
+    if (!Measure)
+        return;
+    std::vector<std::pair<std::shared_ptr<TBufImage>, QString>> unknown;
+    for (const int j : PrefetchBudget::NearestFirst(position, Radius, int(Files.size()))) {
+        const std::shared_ptr<TBufImage>& slot = Files[size_t(j)].Slot;
+        if (!slot->Loaded && slot->PictureBytes < 0)
+            unknown.emplace_back(slot, FolderPath + Files[size_t(j)].Name);
+    }
+    if (unknown.empty())
+        return;
+    lock.unlock();
+    std::vector<int64_t> sizes;
+    for (const auto& [slot, path] : unknown)
+        sizes.push_back(Measure(path));
+    lock.lock();
+    for (size_t i = 0; i < unknown.size(); ++i) {
+        if (unknown[i].first->PictureBytes < 0)
+            unknown[i].first->PictureBytes = sizes[i];
+    }
+}
+
+// Empties the decoded neighbours that do not fit beside the current picture;
+// returns the window's neighbours nearest first and how many of them fit.
+std::vector<int> TImageLoader::FitWindow(int position, int* fitting)
+{
+    std::vector<int> order = PrefetchBudget::NearestFirst(position, Radius, int(Files.size()));
+    std::vector<int64_t> sizes;
+    for (const int j : order)
+        sizes.push_back(HeldBytes(*Files[size_t(j)].Slot));
+    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot), sizes, Budget);
+    for (size_t k = size_t(n); k < order.size(); ++k) {
+        TBufImage& slot = *Files[size_t(order[k])].Slot;
+        if (slot.Loaded || !slot.Bitmap.isNull())
+            slot.Empty();
+    }
+    if (fitting)
+        *fitting = n;
+    return order;
+}
+
+// The neighbour to decode next, or -1: the lowest of those that fit.
+int TImageLoader::NextToPrefetch(int position)
+{
+    int fitting = 0;
+    const std::vector<int> order = FitWindow(position, &fitting);
+    int next = -1;
+    for (int k = 0; k < fitting; ++k) {
+        const int j = order[size_t(k)];
+        if (!Files[size_t(j)].Slot->Loaded && (next < 0 || j < next))
+            next = j;
+    }
+    return next;
 }
 
 // Waits until the main thread has taken the posted picture (or the position
@@ -197,6 +272,7 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
     slot->Bitmap = std::move(result.Bitmap);
     slot->Animated = result.Animated;
     slot->Loaded = true;
+    slot->PictureBytes = slot->Bitmap.sizeInBytes();
     return true;
 }
 
@@ -217,6 +293,21 @@ void TImageLoader::Rescan(int& last)
 {
     const int c = Current;
     const size_t count = Files.size();
+    DropVanishedLocked(&last);
+    AddNewFiles();
+    // The main thread keeps copies of the position and the count (the image
+    // list's index, the position bar, the caption): they follow this one.
+    if (Files.size() != count || Current != c)
+        Post(WM_LIST_CHANGED, 0, 0);
+}
+
+// Drops the entries whose files are gone. A current file that went gives
+// its place to the entry now there (the one before it at the end), which is
+// decoded and posted; an emptied list clears the view. last is the loop's
+// position processed last (null when the main thread calls this).
+void TImageLoader::DropVanishedLocked(int* last)
+{
+    const int c = Current;
     const QString currentName = (c >= 0 && c < int(Files.size())) ? Files[size_t(c)].Name : QString();
     bool currentVanished = false;
     for (int i = int(Files.size()) - 1; i >= 0; --i) {
@@ -232,8 +323,8 @@ void TImageLoader::Rescan(int& last)
         // before it vanished, so nothing else is shown in its place.
         const int now = IndexOfLocked(currentName);
         if (now >= 0) {
-            if (last == c)
-                last = now;
+            if (last && *last == c)
+                *last = now;
             Current = now;
         }
     } else if (currentVanished && !Files.empty()) {
@@ -246,11 +337,6 @@ void TImageLoader::Rescan(int& last)
     }
     if (Current != -1 && currentVanished)
         Files[size_t(Current)].Slot->NotifyPending = true;
-    AddNewFiles();
-    // The main thread keeps copies of the position and the count (the image
-    // list's index, the position bar, the caption): they follow this one.
-    if (Files.size() != count || Current != c)
-        Post(WM_LIST_CHANGED, 0, 0);
 }
 
 // Appends the admitted files that the list does not hold yet, at the end.
@@ -442,9 +528,20 @@ void TImageLoader::RemoveCurrentLocked()
     Wake.notify_all();
 }
 
+// Files deleted meanwhile leave the list as the folder watch would take
+// them out, so a current file that is gone gives way to its neighbour
+// instead of being decoded as an empty picture. The folder is not read for
+// new files: the watch brings those.
 void TImageLoader::Refresh()
 {
     std::lock_guard lock(Lock);
+    if (Files.empty())
+        return;
+    const int c = Current;
+    const size_t count = Files.size();
+    DropVanishedLocked(nullptr);
+    if (Files.size() != count || Current != c)
+        Post(WM_LIST_CHANGED, 0, 0);
     if (Files.empty())
         return;
     ResetWindowLocked();
@@ -461,14 +558,22 @@ void TImageLoader::ResetWindowLocked()
 {
     const int lo = std::max(0, Current - Radius);
     const int hi = std::min(int(Files.size()) - 1, Current + Radius);
-    for (int i = lo; i <= hi; ++i)
+    for (int i = lo; i <= hi; ++i) {
         Files[size_t(i)].Slot->Empty();
+        Files[size_t(i)].Slot->PictureBytes = -1;  // the file may have changed
+    }
 }
 
 void TImageLoader::SetBufferRadius(int n)
 {
     std::lock_guard lock(Lock);
     Radius = (n >= 0 && n <= 10) ? n : 1;
+}
+
+void TImageLoader::SetPrefetchBudget(int64_t bytes)
+{
+    std::lock_guard lock(Lock);
+    Budget = bytes;
 }
 
 int TImageLoader::BufferRadius() const

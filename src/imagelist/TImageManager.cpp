@@ -1,6 +1,7 @@
 #include "imagelist/uImgMan.h"
 
 #include "decode/GifDecoder.h"
+#include "decode/PictureProbe.h"
 #include "decode/ZVRotateImage.h"
 #include "platform/TrashCan.h"
 
@@ -15,7 +16,8 @@ void SplitPath(const QString& path, QString* folder, QString* name)
 
 } // namespace
 
-TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecodeFunc decode)
+TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecodeFunc decode,
+                             TMeasureFunc measure)
 {
     if (!post) {
         post = [this](int message, quintptr wParam, qintptr lParam) {
@@ -31,11 +33,13 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
             LoadSlot(slot, path, p);
         };
     }
+    if (!measure)
+        measure = [params](const QString& path) { return PictureProbe::DecodedBytes(path, params); };
     auto readAnimation = [](const QString& path) -> quintptr {
         return quintptr(LoadGifFile(path).release());
     };
     ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), readAnimation,
-                                                 params.SusieExtensions);
+                                                 params.SusieExtensions, std::move(measure));
 }
 
 TImageManager::~TImageManager()

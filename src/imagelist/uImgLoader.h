@@ -2,8 +2,9 @@
 
 // The loader thread and owner of the image list: it decodes the current entry,
 // tells the main thread, prefetches the neighbours inside the window of
-// BufferRadius entries on each side, empties slots that leave the window, and
-// polls the folder watch to pick up files that appear or vanish.
+// BufferRadius entries on each side as far as the memory budget allows,
+// empties slots that leave the window, and polls the folder watch to pick up
+// files that appear or vanish.
 //
 // One lock guards the list, the folder, CurrentIndex, Reload, the watch and
 // every slot's fields. Decoding runs without the lock into a private slot and
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "imagelist/TFileEntry.h"
 #include "platform/FolderWatch.h"
@@ -30,6 +32,9 @@ using TPostFunc = std::function<void(int message, quintptr wParam, qintptr lPara
 using TDecodeFunc = std::function<void(TBufImage* slot, const QString& path, bool autoRotate)>;
 // Reads an animated GIF for display; returns an owned object's address or 0.
 using TAnimationFunc = std::function<quintptr(const QString& path)>;
+// The bytes a file's picture will take once decoded, from its header; -1
+// when that is not known before decoding.
+using TMeasureFunc = std::function<int64_t(const QString& path)>;
 
 class TImageLoader {
 public:
@@ -37,8 +42,10 @@ public:
     static constexpr int WM_ANIMATION_READY = 1129;  // wParam animation (owned by receiver) or 0
     static constexpr int WM_LIST_CHANGED = 1130;     // a rescan changed the list or the position
 
+    // Without a measure function every neighbour's size is learnt by
+    // decoding it.
     TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
-                 const QStringList* susieExtensions);
+                 const QStringList* susieExtensions, TMeasureFunc measure = {});
     // Stops the thread and waits for it (a decode in progress finishes first).
     ~TImageLoader();
     TImageLoader(const TImageLoader&) = delete;
@@ -67,11 +74,16 @@ public:
     uint8_t SortOrder() const;
     bool SortAscend() const;
 
+    // Empties the window and decodes it again; entries whose files are gone
+    // leave the list first.
     void Refresh();
     void ResetWindow();
     void SetBufferRadius(int n);
     int BufferRadius() const;
     void SetAutoRotate(bool on);
+    // The bytes the window's pictures may take together (PrefetchBudget);
+    // by default the budget for this machine's memory.
+    void SetPrefetchBudget(int64_t bytes);
 
     // The lock that guards the list and every slot's fields, for callers that
     // read or change a slot (the manager, the view's picture hand-off).
@@ -101,10 +113,15 @@ private:
     bool ProcessPass(int& last);
     void PollWatch(int& last);
     void Rescan(int& last);
+    void DropVanishedLocked(int* last);
     void AddNewFiles();
     void Evict(int lo, int hi);
     bool Decode(const std::shared_ptr<TBufImage>& slot, const QString& path);
     void HoldPrefetch(std::unique_lock<std::mutex>& lock, int position);
+    void Prefetch(std::unique_lock<std::mutex>& lock, int position);
+    void MeasureWindow(std::unique_lock<std::mutex>& lock, int position);
+    int NextToPrefetch(int position);
+    std::vector<int> FitWindow(int position, int* fitting = nullptr);
     void ScanFolderLocked();
     void SortFilesLocked();
     void ResortLocked();
@@ -119,6 +136,7 @@ private:
     TDecodeFunc DecodeFile;
     TAnimationFunc ReadAnimation;
     const QStringList* SusieExtensions;
+    TMeasureFunc Measure;
 
     mutable std::mutex Lock;
     std::condition_variable Wake;      // the loop: something changed, or stop
@@ -131,6 +149,7 @@ private:
     uint8_t Order = 0;
     bool Ascend = true;
     int Radius = 2;
+    int64_t Budget;
     bool Reload = false;
     bool AutoRotate = false;
     bool Idle = false;

@@ -25,8 +25,10 @@ public:
 
     // The loader starts at once and idles. Without a post function messages
     // are queued into this object's thread; without a decode function files
-    // are decoded by the readers with the given parameters.
-    explicit TImageManager(const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {});
+    // are decoded by the readers with the given parameters; without a
+    // measure function the sizes of pictures are read from their headers.
+    explicit TImageManager(const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {},
+                           TMeasureFunc measure = {});
     ~TImageManager() override;  // stops and joins the loader
 
     QString FolderPath;   // the list's folder as last seen, with a trailing "/"

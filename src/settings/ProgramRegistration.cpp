@@ -2,6 +2,11 @@
 
 namespace {
 
+bool HasAngle(const QString& text)
+{
+    return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'));
+}
+
 QString WithoutAngles(QString text)
 {
     text.remove(QLatin1Char('<'));
@@ -15,10 +20,11 @@ TRegistrationCheck CheckRegistration(TProgramRec& record)
 {
     if (record.Path.isEmpty())
         return TRegistrationCheck::NoProgram;
-    if (record.Path.contains(QLatin1Char('<')) || record.Path.contains(QLatin1Char('>')))
+    if (HasAngle(record.Path))
         return TRegistrationCheck::AngleInPath;
+    if (HasAngle(record.Param))
+        return TRegistrationCheck::AngleInParam;
     record.Name = WithoutAngles(record.Name);
-    record.Param = WithoutAngles(record.Param);
     if (record.Name.isEmpty())
         record.Name = record.Path.mid(record.Path.lastIndexOf(QLatin1Char('/')) + 1);
     if (record.Param.isEmpty())

@@ -6,7 +6,7 @@ void RegisterProgramTexts()
 {
     // clang-format off
     static constexpr TLangText Texts[] = {
-        {"frmRegProgram.Caption", "外部プログラム"},
+        {"frmRegProgram.Caption", "外部プログラム%1"},
         {"frmRegProgram.grpInfo.Caption", "登録プログラムの情報"},
         {"frmRegProgram.lblName.Caption", "名称(任意)"},
         {"frmRegProgram.lblExe.Caption", "EXEファイル(フルパス)"},
@@ -25,6 +25,7 @@ void RegisterProgramTexts()
         {"MSG_DELETE_PROGRAM_CAPTION", "削除の確認"},
         {"MSG_NO_EXE", "EXEファイルが指定されていません"},
         {"MSG_ANGLE_IN_PATH", "プログラムのパスに \"<\" または \">\" を含めることはできません"},
+        {"MSG_ANGLE_IN_PARAM", "起動パラメータに \"<\" または \">\" を含めることはできません"},
         {"MSG_PROGRAM_FILTER", "実行ファイル"},
         {"MSG_DESKTOP_ENTRY_FILTER", "デスクトップエントリ"},
     };

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -47,9 +49,16 @@ protected:
             Touch(Numbered(i));
     }
 
+    static int64_t PictureBytes(const QString& path)
+    {
+        return 4 * std::max<qint64>(1, QFileInfo(path).size() / 4);
+    }
+
     static QString Numbered(int i) { return QString("img%1.jpg").arg(i, 3, 10, QChar('0')); }
 
-    void Start(int radius = 2)
+    // Without a measure function the sizes come from the real header probe
+    // (which knows none of the fixture's files).
+    void Start(int radius = 2, TMeasureFunc measure = {})
     {
         TDecodeParams params;
         Manager = std::make_unique<TImageManager>(
@@ -58,7 +67,7 @@ protected:
                 std::lock_guard lock(QueueLock);
                 Queue.push_back({id, w, l});
             },
-            [this](TBufImage* slot, const QString& path, bool) { Record(slot, path); });
+            [this](TBufImage* slot, const QString& path, bool) { Record(slot, path); }, std::move(measure));
         LoaderRaw = &Manager->Loader();
         Manager->SetBufferRadius(radius);
         Manager->OnImage = [this](TImageManager* m, const std::shared_ptr<TBufImage>& slot) {
@@ -68,7 +77,9 @@ protected:
         };
     }
 
-    // What a reader would do: a 1 x 1 picture whose colour is the file size.
+    // What a reader would do: a picture whose colour is the file size, one
+    // row of size / 4 pixels (at least one), so that it takes as many bytes
+    // as the file (PictureBytes gives that size for a measure function).
     void Record(TBufImage* slot, const QString& path)
     {
         {
@@ -79,7 +90,7 @@ protected:
             BeforeDecode(path);
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
-            slot->Bitmap = QImage(1, 1, QImage::Format_RGB32);
+            slot->Bitmap = QImage(int(std::max<qint64>(1, f.size() / 4)), 1, QImage::Format_RGB32);
             slot->Bitmap.fill(uint(f.size()));
         }
         slot->Loaded = true;

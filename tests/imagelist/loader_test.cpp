@@ -94,6 +94,60 @@ TEST_F(Loader, FastSteppingSkipsThePositionsPassed)
     EXPECT_EQ(Shown.back(), Numbered(15));
 }
 
+// Pictures take as many bytes as their files; the budget is 1000 bytes. A
+// measure function tells the sizes before decoding; without one a neighbour
+// is taken to be as large as the current picture until its decode tells,
+// and is dropped again when it does not fit.
+TEST_F(Loader, TheWindowsPicturesStayWithinTheBudgetNearestFirst)
+{
+    const struct {
+        const char* Title;
+        bool Measured;
+        qint64 CurrentSize;         // position 5; the others 400
+        std::vector<int> Decoded;  // in this order
+        std::vector<int> Kept;
+        int MostHeldWhileDecoding;
+    } cases[] = {
+        {"sizes known from the headers", true, 400, {5, 6}, {5, 6}, 1},
+        {"sizes guessed from the current picture", false, 400, {5, 6}, {5, 6}, 1},
+        {"guessed too small: the farthest goes again", false, 200, {5, 3, 4, 6}, {4, 5, 6}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        QDir(Folder).removeRecursively();
+        QDir().mkpath(Folder);
+        for (int i = 0; i < 10; ++i)
+            Touch(Numbered(i), i == 5 ? c.CurrentSize : 400);
+        MostPictures = 0;
+        Start(2, [&c](const QString& path) { return c.Measured ? PictureBytes(path) : int64_t(-1); });
+        Manager->Loader().SetPrefetchBudget(1000);
+        Manager->OpenFile(Folder + Numbered(5));
+        std::vector<QString> decoded;
+        for (const int p : c.Decoded)
+            decoded.push_back(Numbered(p));
+        EXPECT_EQ(TakeDecoded(), decoded);
+        EXPECT_EQ(DecodedPositions(), c.Kept);
+        EXPECT_EQ(MostPictures, c.MostHeldWhileDecoding);
+        Manager.reset();
+    }
+}
+
+TEST_F(Loader, SteppingWithinTheBudgetDropsTheOneLeftBehindFirst)
+{
+    for (int i = 0; i < 10; ++i)
+        Touch(Numbered(i), 400);
+    Start(2, [](const QString& path) { return PictureBytes(path); });
+    Manager->Loader().SetPrefetchBudget(1000);
+    Manager->OpenFile(Folder + Numbered(5));
+    ClearRecords();
+    MostPictures = 0;
+    Manager->Next();
+    EXPECT_EQ(Shown, std::vector<QString>{Numbered(6)});
+    EXPECT_EQ(TakeDecoded(), NumberedNames({7}));
+    EXPECT_EQ(DecodedPositions(), (std::vector<int>{6, 7}));
+    EXPECT_EQ(MostPictures, 1) << "position 5 went before 7 was decoded";
+}
+
 struct WindowCase {
     const char* Title;
     int Radius;  // as given to SetBufferRadius
@@ -139,6 +193,43 @@ TEST_F(Loader, RefreshDecodesTheCurrentFileAgainAndShowsItsNewContent)
     EXPECT_EQ(TakeDecoded(), NumberedNames({1, 0, 2}));
     EXPECT_EQ(Shown, std::vector<QString>{Numbered(1)});
     EXPECT_EQ(ShownPicture.pixel(0, 0) & 0xFFFFFF, 77u);
+}
+
+// The file deleted by another program just before the refresh, before the
+// folder watch noticed: the refresh ends as the watch would.
+TEST_F(Loader, RefreshAfterTheCurrentFileWasDeletedShowsItsNeighbour)
+{
+    const struct {
+        const char* Title;
+        int Files;
+        int Open;
+        QString Shown;  // and current
+        int Index;
+    } cases[] = {
+        {"a middle one: the next takes its place", 4, 1, Numbered(2), 1},
+        {"the last one: the one before it", 4, 3, Numbered(2), 2},
+        {"the only one: nothing", 1, 0, QString(), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        QDir(Folder).removeRecursively();
+        QDir().mkpath(Folder);
+        MakeNumbered(c.Files);
+        Start(1);
+        Manager->Loader().SetWatchPollInterval(std::chrono::hours(1));
+        Manager->OpenFile(Folder + Numbered(c.Open));
+        ClearRecords();
+        ASSERT_TRUE(QFile::remove(Folder + Numbered(c.Open)));
+        Manager->Refresh();
+        const std::vector<QString> decoded = TakeDecoded();
+        EXPECT_EQ(std::count(decoded.begin(), decoded.end(), Numbered(c.Open)), 0) << "the gone file is not decoded";
+        EXPECT_EQ(Shown, std::vector<QString>{c.Shown});
+        EXPECT_EQ(Manager->Count(), c.Files - 1);
+        EXPECT_EQ(Manager->ImageIndex, c.Index);
+        EXPECT_EQ(Manager->FileName, c.Shown);
+        EXPECT_EQ(Manager->Loader().CurrentName(), c.Shown);
+        Manager.reset();
+    }
 }
 
 TEST_F(Loader, AFileCopiedInAppearsAtTheEnd)

@@ -1,5 +1,6 @@
 // The registration dialog of an external program: confirming without a
-// program or with a path it cannot store keeps it open with a message;
+// program or with a path or parameter it cannot store keeps it open with a
+// message;
 // a confirmed record is completed in the fields.
 
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/Lang.h"
 #include "settings/ui/TfrmRegProgram.h"
 
 class RegProgramTest : public QObject {
@@ -17,26 +19,49 @@ private slots:
     void refusedConfirmationsKeepTheDialogOpen_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("param");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no program") << QString() << QStringLiteral("EXEファイルが指定されていません");
-        QTest::newRow("angle brackets") << QStringLiteral("/opt/a>b/view")
+        QTest::newRow("no program") << QString() << QString() << QStringLiteral("EXEファイルが指定されていません");
+        QTest::newRow("angle brackets") << QStringLiteral("/opt/a>b/view") << QString()
                                         << QStringLiteral("プログラムのパスに \"<\" または \">\" を含めることはできません");
+        QTest::newRow("angle brackets in the parameter")
+            << QStringLiteral("/usr/bin/x") << QStringLiteral("-o <%File%>")
+            << QStringLiteral("起動パラメータに \"<\" または \">\" を含めることはできません");
     }
 
     void refusedConfirmationsKeepTheDialogOpen()
     {
         QFETCH(QString, path);
+        QFETCH(QString, param);
         QFETCH(QString, message);
         TfrmRegProgram dialog(3, TProgramRec{}, nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("外部プログラム3"));
         QString shown;
         dialog.ShowWarning = [&](const QString& text, const QString&) { shown = text; };
         dialog.edExe->setText(path);
+        dialog.edParam->setText(param);
         dialog.show();
         dialog.btnOk->click();
         QCOMPARE(shown, message);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // The title names the program's number, with a blank in English.
+    void theTitleNamesTheNumberInEachLanguage()
+    {
+        const QList<TLanguageInfo> languages = Lang::Scan({QStringLiteral(ZORVIN_LANG_DIR)});
+        const struct {
+            int Language;
+            const char* Title;
+        } cases[] = {{Lang::BuiltInId, "外部プログラム3"}, {1033, "External Program 3"}};
+        for (const auto& c : cases) {
+            QVERIFY(Lang::Select(c.Language, languages));
+            QCOMPARE(Lang::CurrentId(), c.Language);
+            TfrmRegProgram dialog(3, TProgramRec{}, nullptr);
+            QCOMPARE(dialog.windowTitle(), QString::fromUtf8(c.Title));
+        }
+        Lang::Select(Lang::BuiltInId, languages);
     }
 
     void aConfirmedRecordIsCompleted()

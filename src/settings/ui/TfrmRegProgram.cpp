@@ -21,7 +21,7 @@ TfrmRegProgram::TfrmRegProgram(int number, const TProgramRec& record, QWidget* p
 {
     RegisterProgramTexts();
     setObjectName(QStringLiteral("frmRegProgram"));
-    Texts.Add([this, number] { setWindowTitle(Tr("frmRegProgram.Caption") + QString::number(number)); });
+    Texts.Add([this, number] { setWindowTitle(Tr("frmRegProgram.Caption").arg(number)); });
 
     edName = new QLineEdit(record.Name, this);
     edName->setObjectName(QStringLiteral("edName"));
@@ -77,6 +77,9 @@ void TfrmRegProgram::accept()
         return;
     case TRegistrationCheck::AngleInPath:
         ShowWarning(Tr("MSG_ANGLE_IN_PATH"), Tr("ERROR"));
+        return;
+    case TRegistrationCheck::AngleInParam:
+        ShowWarning(Tr("MSG_ANGLE_IN_PARAM"), Tr("ERROR"));
         return;
     case TRegistrationCheck::Ok:
         break;
