@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
+#include "app/ExitDeadline.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
@@ -22,6 +25,8 @@ namespace {
 
 constexpr int StartingViewerWaitMs = 5000;
 constexpr int TakeOverIntervalMs = 2000;
+// How long the ending waits for the threads once the settings are saved.
+constexpr std::chrono::milliseconds ExitGrace{3000};
 
 // The executable's folder, known before any application object exists.
 QString ExecutableFolder()
@@ -120,6 +125,8 @@ int main(int argc, char* argv[])
         pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder(), headStart);
     }
 
+    // Armed after the event loop, it outlives the window and the application.
+    std::optional<TExitDeadline> exitDeadline;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvin Lite"));
     QuitOnTerminationSignals();
@@ -164,5 +171,11 @@ int main(int argc, char* argv[])
     if (!server.Listen() && !runtimeFolder.isEmpty())
         takeOver.start();
     window.show();  // the first showing makes the view
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The settings go first; then the window's threads are stopped, which a
+    // plug-in stuck in a call would hold up for ever.
+    window.SaveAtExit();
+    EndAtOnceOnTerminationSignals();
+    exitDeadline.emplace(ExitGrace, status);
+    return status;
 }

@@ -83,6 +83,11 @@ public:
     std::function<bool(const QString& prompt, QString& folder)> ChooseFolder;
     std::function<int(const QString& name, bool folder)> ChooseConflict;
 
+    // Writes the settings of the ending program, once: when the window
+    // closes, or by the program after its event loop, before the window and
+    // its threads are taken down.
+    void SaveAtExit();
+
     void NextImage();
     void PrevImage();
     void UpdateCaption();
@@ -203,7 +208,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SaveAtExit();
     void FormShow();
     void CreateView();
     void StartPluginLoad();
