@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/ExitDeadline.h"
@@ -171,10 +173,15 @@ int main(int argc, char* argv[])
     if (!server.Listen() && !runtimeFolder.isEmpty())
         takeOver.start();
     window.show();  // the first showing makes the view
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
     // The settings go first; then the window's threads are stopped, which a
-    // plug-in stuck in a call would hold up for ever.
+    // plug-in stuck in a call would hold up for ever. Settings that could not
+    // be written make the program's end a failure.
     window.SaveAtExit();
+    if (!window.SaveFailure().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(window.SaveFailure()));
+        status = EXIT_FAILURE;
+    }
     EndAtOnceOnTerminationSignals();
     exitDeadline.emplace(ExitGrace, status);
     return status;
