@@ -10,6 +10,8 @@
 namespace {
 
 int SignalPipe[2] = { -1, -1 };
+bool Requested = false;
+constexpr int Signals[] = { SIGTERM, SIGINT, SIGHUP };
 
 // Only async-signal-safe work here: one byte into the pipe.
 void OnSignal(int)
@@ -31,6 +33,7 @@ void QuitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char bytes[16];
         while (::read(SignalPipe[1], bytes, sizeof bytes) > 0) { }
+        Requested = true;
         QCoreApplication::quit();
     });
 
@@ -38,6 +41,20 @@ void QuitOnTerminationSignals()
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int sig : { SIGTERM, SIGINT, SIGHUP })
+    for (int sig : Signals)
+        ::sigaction(sig, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return Requested;
+}
+
+void EndAtOnceOnTerminationSignals()
+{
+    struct sigaction action { };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int sig : Signals)
         ::sigaction(sig, &action, nullptr);
 }

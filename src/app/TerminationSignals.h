@@ -6,3 +6,12 @@
 // once, in case saving cannot finish. Call once, after the application
 // object exists.
 void QuitOnTerminationSignals();
+
+// Whether a termination signal ended the event loop: nobody may be there to
+// answer a box.
+bool TerminationRequested();
+
+// Once the settings are saved at exit, a termination signal ends the process
+// at once: nothing is left to lose, and the rest of the ending may wait for a
+// thread that never finishes.
+void EndAtOnceOnTerminationSignals();

@@ -7,6 +7,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/ExitDeadline.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
@@ -22,6 +27,8 @@ namespace {
 
 constexpr int StartingViewerWaitMs = 5000;
 constexpr int TakeOverIntervalMs = 2000;
+// How long the ending waits for the threads once the settings are saved.
+constexpr std::chrono::milliseconds ExitGrace{3000};
 
 // The executable's folder, known before any application object exists.
 QString ExecutableFolder()
@@ -120,6 +127,8 @@ int main(int argc, char* argv[])
         pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder(), headStart);
     }
 
+    // Armed after the event loop, it outlives the window and the application.
+    std::optional<TExitDeadline> exitDeadline;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvin Lite"));
     QuitOnTerminationSignals();
@@ -164,5 +173,16 @@ int main(int argc, char* argv[])
     if (!server.Listen() && !runtimeFolder.isEmpty())
         takeOver.start();
     window.show();  // the first showing makes the view
-    return QApplication::exec();
+    int status = QApplication::exec();
+    // The settings go first; then the window's threads are stopped, which a
+    // plug-in stuck in a call would hold up for ever. Settings that could not
+    // be written make the program's end a failure.
+    window.SaveAtExit();
+    if (!window.SaveFailure().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(window.SaveFailure()));
+        status = EXIT_FAILURE;
+    }
+    EndAtOnceOnTerminationSignals();
+    exitDeadline.emplace(ExitGrace, status);
+    return status;
 }

@@ -24,12 +24,14 @@
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
+#include "app/TerminationSignals.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
 #include "decode/PluginLoad.h"
 #include "display/uZorvinView.h"
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TProfileFile.h"
 #include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
 #include "platform/NativePath.h"
@@ -82,6 +84,10 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         auto* box = new QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
+    };
+    ShowExitError = [this](const QString& text, const QString& caption) {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
+        box.exec();
     };
 
     InitFileCommands();
@@ -446,7 +452,12 @@ void TfrmMain::dropEvent(QDropEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    const bool firstClose = !FSaved;
     SaveAtExit();
+    // A termination signal may come with nobody left to answer the box; the
+    // program names the failure on its error output then.
+    if (firstClose && !FSaveFailure.isEmpty() && !TerminationRequested())
+        ShowExitError(FSaveFailure, QLatin1String(CaptionFormat::Product));
     event->accept();
 }
 
@@ -474,9 +485,9 @@ void TfrmMain::SaveAtExit()
         FOption->MenuVisible = !FDock->isHidden();
     FOption->SortAscend = Act("actSortAscend")->isChecked();
     FOption->Language = Lang::CurrentId();
-    // A refused write at exit ends the saving silently: there is nobody left
-    // to tell, and the old file stays whole. Closing in full screen keeps the
-    // placement saved on entering it.
+    // A refused write of the layout costs only the bars' arrangement; one of
+    // the settings file is told (SaveFailure), and the old file stays whole.
+    // Closing in full screen keeps the placement saved on entering it.
     if (FMenuBar) {  // a window closed before its bars were built keeps the stored layout
         FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
         FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
@@ -490,7 +501,10 @@ void TfrmMain::SaveAtExit()
         FOption->Save();
         if (!FFullScreen)
             FOption->SaveWindowPlacement(*this);
-    } catch (const std::exception&) {
+    } catch (const EProfileWriteError& error) {
+        FSaveFailure = Tr("MSG_CANNOT_WRITE").arg(NativePath::ForDisplay(error.Path()));
+    } catch (const std::exception& error) {
+        FSaveFailure = QString::fromLocal8Bit(error.what());
     }
 }
 

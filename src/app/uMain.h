@@ -80,8 +80,19 @@ public:
     // (the chosen item, -1 when closed).
     std::function<bool(const QString& text, const QString& caption)> AskYesNo;
     std::function<void(const QString& text, const QString& caption)> ShowError;
+    // The box of a settings file refused at exit: it waits until it is
+    // answered, since the program ends when it returns.
+    std::function<void(const QString& text, const QString& caption)> ShowExitError;
     std::function<bool(const QString& prompt, QString& folder)> ChooseFolder;
     std::function<int(const QString& name, bool folder)> ChooseConflict;
+
+    // Writes the settings of the ending program, once: when the window
+    // closes, or by the program after its event loop, before the window and
+    // its threads are taken down. A refused write of Zorvin.ini is kept as
+    // SaveFailure's text.
+    void SaveAtExit();
+    // Why the settings file could not be written at exit; empty when it was.
+    const QString& SaveFailure() const { return FSaveFailure; }
 
     void NextImage();
     void PrevImage();
@@ -203,7 +214,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SaveAtExit();
     void FormShow();
     void CreateView();
     void StartPluginLoad();
@@ -264,6 +274,7 @@ private:
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;
     bool FSaved = false;
+    QString FSaveFailure;
     bool FFullScreen = false;
     bool FIconsLoaded = false;
     bool FStarting = true;  // until FinishStart: the first frame may be on screen, the rest is not

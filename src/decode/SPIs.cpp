@@ -108,7 +108,8 @@ void TSPI::Create()
     buffer.fill(0);
     if (const int n = GetPluginInfo(1, buffer.data(), 255); n > 0)
         FPluginInfo = BufferText(buffer, n);
-    for (int n = 2;; n += 2) {
+    // A plug-in that answers for every number would be asked without end.
+    for (int n = 2; FExtensionFilters.size() < MaxFormats; n += 2) {
         buffer.fill(0);
         const int filterLength = GetPluginInfo(n, buffer.data(), 255);
         if (filterLength <= 0)

@@ -48,6 +48,10 @@ public:
     TSPI(const TSPI&) = delete;
     TSPI& operator=(const TSPI&) = delete;
 
+    // The file types read from GetPluginInfo: real plug-ins name a few, each
+    // text in up to 255 bytes.
+    static constexpr qsizetype MaxFormats = 128;
+
     const QString& FileName() const { return FFileName; }
     const QString& APIVersion() const { return FAPIVersion; }
     const QString& PluginInfo() const { return FPluginInfo; }

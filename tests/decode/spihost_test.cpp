@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 
 #include "decode/LocalMemory.h"
 #include "decode/SPIBmp.h"
@@ -87,6 +89,29 @@ TEST_F(SpiHostTest, FolderSearchMakesOneEntryPerUsablePlugin)
     Plugins.Search(Dir.path() + "/*.spi");
     EXPECT_EQ(Plugins.Count(), 5);
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+}
+
+// A plug-in that answers GetPluginInfo for every number is read up to the
+// limit of formats. The search runs in a child with bounded memory, which an
+// endless enumeration would exhaust.
+void SearchEndlessWithBoundedMemory(TSPIs& plugins, const QString& folder)
+{
+    const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+    ::setrlimit(RLIMIT_AS, &memory);
+    int registered = 0;
+    plugins.OnPictureRegister = [&](TSPIs&, TInSPI&, const QString&, const QString&) { ++registered; };
+    plugins.Search(folder + "/*.spi");
+    const TSPI* spi = plugins.Count() == 1 ? plugins.Items(0) : nullptr;
+    const bool bounded = spi && spi->ExtensionFilters().size() == TSPI::MaxFormats
+        && spi->FormatNames().size() == TSPI::MaxFormats && registered == TSPI::MaxFormats
+        && spi->FormatNames().last() == QStringLiteral("Endless %1").arg(2 * TSPI::MaxFormats + 1);
+    std::exit(bounded ? 0 : 1);
+}
+
+TEST_F(SpiHostTest, EndlessPluginInfoStopsAtTheFormatLimit)
+{
+    Install({"endless"});
+    EXPECT_EXIT(SearchEndlessWithBoundedMemory(Plugins, Dir.path()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SpiHostTest, SearchEventsCanRefuseAndDisable)

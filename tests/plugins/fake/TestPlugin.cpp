@@ -7,10 +7,19 @@
 //                   "ZTH!", u32 info size, u32 bits size, then the info
 //                   block's bytes; the bits block is filled with 0x5A
 //   PLUGIN_ARCHIVE  exports the archive functions
+//   PLUGIN_ENDLESS_INFO    answers GetPluginInfo for every number: a filter
+//                          and a format name without end
+//   PLUGIN_STUCK_SUPPORTED never returns from IsSupported on its own data
+//   PLUGIN_STUCK_PICTURE   says yes in IsSupported and never returns from
+//                          GetPicture
 // A picture it decodes is 2 × 1, 32-bit top-down: its letter as the blue
 // value of the first pixel, and a pixel of (10, 20, 30, alpha 128) beside it.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "SusiePlugin.h"
 
@@ -30,6 +39,16 @@ bool Mine(const uint8_t* p)
     return p[0] == 'Z' && p[1] == 'T' && (p[2] == PLUGIN_LETTER || p[2] == '*');
 }
 
+// A call that never comes back, sleeping rather than spinning. It first
+// makes the file that TEST_PLUGIN_STUCK_MARK names, so that a test knows.
+[[maybe_unused]] [[noreturn]] void Stuck()
+{
+    if (const char* mark = std::getenv("TEST_PLUGIN_STUCK_MARK"))
+        ::close(::open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    for (;;)
+        ::pause();
+}
+
 [[maybe_unused]] uint32_t Read32(const uint8_t* p)
 {
     uint32_t v;
@@ -44,6 +63,12 @@ extern "C" {
 #ifdef PLUGIN_VERSION
 SPI_EXPORT int GetPluginInfo(int infono, char* buf, int buflen)
 {
+#ifdef PLUGIN_ENDLESS_INFO
+    if (infono >= 2 && buflen > 0) {
+        std::snprintf(buf, size_t(buflen), infono % 2 == 0 ? "*.e%d" : "Endless %d", infono);
+        return int(std::strlen(buf));
+    }
+#endif
     if (infono < 0 || infono >= int(sizeof Texts / sizeof Texts[0]) || buflen <= 0)
         return 0;
     std::strncpy(buf, Texts[infono], size_t(buflen));
@@ -54,7 +79,12 @@ SPI_EXPORT int GetPluginInfo(int infono, char* buf, int buflen)
 
 SPI_EXPORT int IsSupported(const char*, const void* dw)
 {
-    return Mine(static_cast<const uint8_t*>(dw));
+    const bool mine = Mine(static_cast<const uint8_t*>(dw));
+#ifdef PLUGIN_STUCK_SUPPORTED
+    if (mine)
+        Stuck();
+#endif
+    return mine;
 }
 
 SPI_EXPORT int GetPictureInfo(const char* buf, intptr_t len, unsigned, PictureInfo* info)
@@ -75,7 +105,10 @@ SPI_EXPORT int GetPicture(const char* buf, intptr_t len, unsigned flag, HLOCAL* 
     const auto* data = reinterpret_cast<const uint8_t*>(buf);
     if ((flag & SPI_INPUT_MASK) != SPI_INPUT_MEMORY || len < 4 || !Mine(data))
         return SPI_NOT_SUPPORT;
-#ifdef PLUGIN_FAILS
+#ifdef PLUGIN_STUCK_PICTURE
+    (void)pHBInfo, (void)pHBm, (void)progress, (void)lData;
+    Stuck();
+#elif defined(PLUGIN_FAILS)
     (void)pHBInfo, (void)pHBm, (void)progress, (void)lData;
     return SPI_OUT_OF_ORDER;
 #elif defined(PLUGIN_HOSTILE)
