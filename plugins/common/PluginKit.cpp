@@ -7,16 +7,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The viewer's message box; weak, so that a host without it can still load
+// the plug-in.
+extern "C" int MessageBox(void* hWnd, const char* text, const char* caption, unsigned int type)
+    __attribute__((weak));
+
 namespace PluginKit {
 
-int InfoText(const char* const* texts, int count, int infono, char* buf, int buflen)
+int InfoText(const char* const* texts, int count, const std::string& codec, int infono, char* buf, int buflen)
 {
     if (infono < 0 || infono >= count || !buf || buflen <= 0)
         return 0;
-    const size_t n = std::min(std::strlen(texts[infono]), size_t(buflen - 1));
-    std::memcpy(buf, texts[infono], n);
+    const std::string text = infono == 1 ? std::string(texts[1]) + " (" + codec + ")" : std::string(texts[infono]);
+    const size_t n = std::min(text.size(), size_t(buflen - 1));
+    std::memcpy(buf, text.data(), n);
     buf[n] = '\0';
     return int(n);
+}
+
+std::string AboutText(const char* name, const std::string& codec)
+{
+    return std::string(name) + "\n" + codec;
+}
+
+int ShowAbout(void* parent, int function, const char* name, const std::string& codec)
+{
+    // A host without the export (weak: the plug-in loads all the same) gets
+    // the same answer as for a function that does not exist.
+    if (function != 0 || !MessageBox)
+        return SPI_NO_FUNCTION;
+    MessageBox(parent, AboutText(name, codec).c_str(), name, MB_OK | MB_ICONINFORMATION);
+    return SPI_SUCCESS;
+}
+
+std::string Dotted(uint32_t major, uint32_t minor, uint32_t patch)
+{
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "SusiePlugin.h"
@@ -22,10 +23,22 @@ constexpr int64_t MaxPictureBytes = SPI_FUZZ_MAX_PICTURE_BYTES;
 constexpr int64_t MaxPictureBytes = SPI_MAX_PICTURE_BYTES;
 #endif
 
-// Copies text number infono of texts (version, name, then filter and type
-// name pairs) into buf: at most buflen - 1 bytes and a NUL. The length
+// Copies text number infono of texts (API version, name, then filter and
+// type name pairs) into buf: at most buflen - 1 bytes and a NUL. Number 1,
+// the name, is followed by the codec library in brackets. The length
 // written, 0 when the number does not exist or the buffer is unusable.
-int InfoText(const char* const* texts, int count, int infono, char* buf, int buflen);
+int InfoText(const char* const* texts, int count, const std::string& codec, int infono, char* buf, int buflen);
+
+// What the version box says: the plug-in's name and version, then the codec
+// library that it decodes with and that library's version as loaded.
+std::string AboutText(const char* name, const std::string& codec);
+
+// ConfigurationDlg: function 0 shows the version box through the viewer's
+// MessageBox; there are no settings (function 1) to show.
+int ShowAbout(void* parent, int function, const char* name, const std::string& codec);
+
+// "1.2.3"
+std::string Dotted(uint32_t major, uint32_t minor, uint32_t patch);
 
 // The input as bytes: memory as given, or the file read from the offset.
 struct TInput {
@@ -88,13 +101,21 @@ int Guarded(F&& f) noexcept
 //   bool Sniff(const uint8_t* header, size_t size)        // size = SPI_HEADER_SIZE
 //   int  Size(const uint8_t* data, size_t size, int64_t& w, int64_t& h, int& depth)
 //   int  Decode(const uint8_t* data, size_t size, PluginKit::TOutput& out)
+//   std::string Codec()                                   // "libpng 1.6.39", as loaded
 // all returning SPI codes where they return int, and never throwing past
 // Guarded. Decode calls out.Begin once it knows the size.
 #define SPI_IMAGE_PLUGIN(Format, texts)                                                           \
     extern "C" SPI_EXPORT int GetPluginInfo(int infono, char* buf, int buflen)                    \
     {                                                                                              \
-        return PluginKit::InfoText(texts, int(sizeof(texts) / sizeof(texts[0])), infono, buf,      \
-                                   buflen);                                                        \
+        return PluginKit::Guarded([&] {                                                            \
+            return PluginKit::InfoText(texts, int(sizeof(texts) / sizeof(texts[0])), Format::Codec(), \
+                                       infono, buf, buflen);                                       \
+        });                                                                                        \
+    }                                                                                              \
+    extern "C" SPI_EXPORT int ConfigurationDlg(void* parent, int fnc)                             \
+    {                                                                                              \
+        return PluginKit::Guarded(                                                                 \
+            [&] { return PluginKit::ShowAbout(parent, fnc, texts[1], Format::Codec()); });         \
     }                                                                                              \
     extern "C" SPI_EXPORT int IsSupported(const char*, const void* dw)                            \
     {                                                                                              \

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const Texts[] = {"00IN", "Zorvin HEIF plug-in 1.0 (libheif " LIBHEIF_VERSION ")",
+const char* const Texts[] = {"00IN", "Zorvin HEIF plug-in 1.0",
                              "*.heic;*.heif;*.hif", "HEIF", "*.avif", "AVIF"};
 
 #ifdef SPI_FUZZ_MAX_PICTURE_BYTES
@@ -49,6 +49,8 @@ struct TPrimary {
 };
 
 struct THeif {
+    static std::string Codec() { return std::string("libheif ") + heif_get_version(); }
+
     static bool Sniff(const uint8_t* header, size_t size)
     {
         // An ISO box file whose brands name HEIF or AVIF still images.

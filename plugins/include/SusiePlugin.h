@@ -41,6 +41,20 @@ int LocalUnlock(HLOCAL hMem);                          /* nonzero while still lo
 HLOCAL LocalFree(HLOCAL hMem);                         /* NULL on success, else hMem */
 size_t LocalSize(HLOCAL hMem);                         /* bytes; 0 for an unknown handle */
 
+/* ---- A message box, exported by the viewer --------------------------------
+ * For a plug-in's version box or settings messages: text and caption in
+ * UTF-8, hWnd the window that the viewer passed to ConfigurationDlg (or NULL).
+ * Shows a modal box on the viewer's main thread and returns IDOK once it is
+ * closed; called on another thread, or in a program without windows, it
+ * shows nothing and returns 0. */
+#define MB_OK 0x0000u
+#define MB_ICONERROR 0x0010u
+#define MB_ICONWARNING 0x0030u
+#define MB_ICONINFORMATION 0x0040u
+#define IDOK 1
+
+int MessageBox(void* hWnd, const char* text, const char* caption, unsigned int uType);
+
 /* ---- Results --------------------------------------------------------------- */
 #define SPI_NO_FUNCTION (-1)
 #define SPI_SUCCESS 0
@@ -139,6 +153,8 @@ typedef int (*SPI_GetPictureInfo)(const char* buf, intptr_t len, unsigned int fl
  * the viewer puts them on its background colour. */
 typedef int (*SPI_GetPicture)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* pHBInfo,
                               HLOCAL* pHBm, SPI_PROGRESS lpPrgressCallback, intptr_t lData);
+/* parent is the viewer's native window id (0 for none); fnc 0 shows the
+ * plug-in's version box, 1 its settings dialog. */
 typedef int (*SPI_ConfigurationDlg)(void* parent, int fnc);
 typedef int (*SPI_GetArchiveInfo)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* lphInf);
 typedef int (*SPI_GetFileInfo)(const char* buf, intptr_t len, const char* filename, unsigned int flag,

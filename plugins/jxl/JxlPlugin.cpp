@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const Texts[] = {"00IN", "Zorvin JPEG XL plug-in 1.0 (libjxl)", "*.jxl", "JPEG XL"};
+const char* const Texts[] = {"00IN", "Zorvin JPEG XL plug-in 1.0", "*.jxl", "JPEG XL"};
 
 struct TDecoder {
     JxlDecoder* Decoder = JxlDecoderCreate(nullptr);
@@ -27,6 +27,12 @@ struct TDecoder {
 };
 
 struct TJxl {
+    static std::string Codec()
+    {
+        const uint32_t v = JxlDecoderVersion();  // major × 1000000 + minor × 1000 + patch
+        return "libjxl " + PluginKit::Dotted(v / 1000000, v / 1000 % 1000, v % 1000);
+    }
+
     static bool Sniff(const uint8_t* header, size_t size)
     {
         const JxlSignature s = JxlSignatureCheck(header, size);

@@ -11,8 +11,7 @@
 
 namespace {
 
-const char* const Texts[] = {"00IN", "Zorvin PNG plug-in 1.0 (libpng " PNG_LIBPNG_VER_STRING ")",
-                             "*.png", "PNG"};
+const char* const Texts[] = {"00IN", "Zorvin PNG plug-in 1.0", "*.png", "PNG"};
 
 constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -91,6 +90,8 @@ int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out)
 }
 
 struct TPng {
+    static std::string Codec() { return std::string("libpng ") + png_get_libpng_ver(nullptr); }
+
     static bool Sniff(const uint8_t* header, size_t size)
     {
         return size >= 8 && std::memcmp(header, Signature, 8) == 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const Texts[] = {"00IN", "Zorvin TIFF plug-in 1.0 (libtiff)", "*.tif;*.tiff", "TIFF"};
+const char* const Texts[] = {"00IN", "Zorvin TIFF plug-in 1.0", "*.tif;*.tiff", "TIFF"};
 
 struct TSource {
     const uint8_t* Data;
@@ -159,6 +159,15 @@ int ReadPicture(TIFF* tiff, PluginKit::TOutput& out)
 }
 
 struct TTiff {
+    // libtiff names itself in a banner: "LIBTIFF, Version 4.5.0\nCopyright ...".
+    static std::string Codec()
+    {
+        const std::string banner = TIFFGetVersion();
+        const std::string line = banner.substr(0, banner.find('\n'));
+        const size_t at = line.rfind(' ');
+        return "libtiff " + (at == std::string::npos ? line : line.substr(at + 1));
+    }
+
     static bool Sniff(const uint8_t* header, size_t size)
     {
         if (size < 4)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const Texts[] = {"00IN", "Zorvin WebP plug-in 1.0 (libwebp)", "*.webp", "WebP"};
+const char* const Texts[] = {"00IN", "Zorvin WebP plug-in 1.0", "*.webp", "WebP"};
 
 // WebPDecoderConfig::options and friends take int sizes.
 constexpr size_t MaxInput = 0x7FFFFFFF;
@@ -45,6 +45,12 @@ int FirstFrame(const uint8_t* data, size_t size, PluginKit::TOutput& out)
 }
 
 struct TWebp {
+    static std::string Codec()
+    {
+        const int v = WebPGetDecoderVersion();  // 0xMMmmpp
+        return "libwebp " + PluginKit::Dotted(uint32_t(v >> 16) & 0xFF, uint32_t(v >> 8) & 0xFF, uint32_t(v) & 0xFF);
+    }
+
     static bool Sniff(const uint8_t* header, size_t size)
     {
         return size >= 16 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WEBPVP8", 7) == 0;

@@ -16,6 +16,7 @@
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
 #include "decode/PluginLoad.h"
+#include "decode/ui/PluginMessageBox.h"
 #include "display/uZorvinView.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
@@ -132,6 +133,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvin Lite"));
     QuitOnTerminationSignals();
+    PluginMessageBox::Install();  // plug-ins' version boxes
 
     // The application has taken its own options out of argv. The path is
     // decoded by its exact bytes: Qt's arguments() cannot name a file whose

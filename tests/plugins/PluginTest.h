@@ -84,6 +84,9 @@ class TPluginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The plug-ins bind the LocalAlloc family to the test program: one
+        // reference keeps it linked in.
+        LocalFree(nullptr);
         Plugins = std::make_unique<TSPIs>();
         Plugins->Search(BuildDir + "*.spi");
         ASSERT_GE(Plugins->Count(), 5);

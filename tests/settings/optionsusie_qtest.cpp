@@ -1,15 +1,20 @@
 // The plug-in page: one ticked item per plug-in loaded at start, unticked
-// names stored in DisableSPIs (kept whole), the folder, and the buttons with
-// nothing selected or no plug-ins.
+// names stored in DisableSPIs (kept whole), the folder, the buttons with
+// nothing selected or no plug-ins, and our plug-ins' version boxes.
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "SusiePlugin.h"
+#include "decode/HostMessageBox.h"
 #include "decode/SPIs.h"
+#include "decode/ui/PluginMessageBox.h"
 #include "settings/uOption.h"
 #include "settings/ui/TfrmOptionSusie.h"
 
@@ -65,6 +70,42 @@ private slots:
         page.btnSPIVer->click();
         page.btnSPISetup->click();
         QVERIFY(!errorShown);
+    }
+
+    // The version button on each of our plug-ins: the plug-in's own box,
+    // owned by the page, names its codec library; the page reports nothing.
+    void versionButtonShowsThePluginsBox()
+    {
+        LocalFree(nullptr);
+        TSPIs plugins;
+        plugins.Search(QStringLiteral(ZORVIN_SPI_DIR "*.spi"));
+        TOption option(QString(), QSize(1920, 1080));
+        TfrmOptionSusie page(option, nullptr, &plugins);
+        page.LoadSettings();
+        QStringList errors;
+        page.ShowError = [&](const QString& text, const QString&) { errors << text; };
+        PluginMessageBox::Install();
+        const QStringList codecs{"libpng", "libtiff", "libwebp", "libheif", "libjxl"};
+        const QStringList names{"png.spi", "tiff.spi", "webp.spi", "heif.spi", "jxl.spi"};
+        for (int i = 0; i < names.size(); ++i) {
+            const QList<QListWidgetItem*> found = page.SPIList->findItems(names[i] + " (", Qt::MatchStartsWith);
+            QCOMPARE(found.size(), 1);
+            page.SPIList->setCurrentItem(found.first());
+            QString text;
+            QWidget* owner = nullptr;
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    text = box->text();
+                    owner = box->parentWidget();
+                    box->accept();
+                }
+            });
+            page.btnSPIVer->click();
+            QVERIFY2(text.contains(codecs[i] + " "), qPrintable(names[i] + ": " + text));
+            QCOMPARE(owner, static_cast<QWidget*>(&page));
+        }
+        QCOMPARE(errors, QStringList());
+        HostMessageBox::Install({});
     }
 
     void noPluginsGiveAnEmptyListAndIdleButtons()
