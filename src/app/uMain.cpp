@@ -113,6 +113,9 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FDock->setVisible(FOption->MenuVisible);
     // The language: the one the settings name when its file is found, else
     // the built-in Japanese.
+    // The commands took their texts when they were made, so the window
+    // listens before the switch.
+    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     FLanguages = Lang::Scan(LanguageFolders());
     Lang::Select(FOption->Language, FLanguages);
     FollowLanguageWithQtTexts();
@@ -123,7 +126,6 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FSusieExtensions = std::make_unique<QStringList>();
     if (!ReserveDockForFirstFrame())
         BuildBars();
-    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();
 }
 

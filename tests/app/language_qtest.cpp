@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "WindowTestBase.h"
+#include "app/TfrmCustomizeToolBar.h"
 #include "app/UiTexts.h"
 #include "app/uMain.h"
 #include "app/uSlideShow.h"
@@ -101,11 +103,28 @@ private slots:
             QVERIFY(window.close());
         }
         QCOMPARE(TProfileFile(Ini).ReadInteger(QStringLiteral("General"), QStringLiteral("Language"), 0), 1033);
+        // The next start begins in the built-in language, as a new process does.
+        Lang::Select(Lang::BuiltInId, {});
         TfrmMain again(Ini);
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QVERIFY(LanguageMenu(again)->actions().at(1)->isChecked());
         QCOMPARE(MenuTitles(again).first(), QStringLiteral("&File"));
+        // The commands too: menu items, toolbar hints, the customizer's lists.
+        QCOMPARE(again.Actions()["actNextImage"]->text(), QStringLiteral("Next Image"));
+        QCOMPARE(again.Actions()["actNextImage"]->toolTip(), QStringLiteral("Next image"));
+        QCOMPARE(again.Actions()["actOpen"]->property("Category").toString(), QStringLiteral("File"));
+        TfrmCustomizeToolBar dialog(TToolbarLayout::Default(),
+                                    [&again](const QString& name) { return again.Actions().Find(name); });
+        const auto rows = [&dialog](const char* list) {
+            QStringList texts;
+            const auto* widget = dialog.findChild<QListWidget*>(QLatin1String(list));
+            for (int i = 0; widget && i < widget->count(); ++i)
+                texts << widget->item(i)->text();
+            return texts;
+        };
+        QVERIFY2(rows("lbItems").contains(QStringLiteral("Next Image")), qPrintable(rows("lbItems").join(", ")));
+        QVERIFY2(rows("lbAvailable").contains(QStringLiteral("Actual Size")), qPrintable(rows("lbAvailable").join(", ")));
     }
 
     // A language whose file has gone: the built-in Japanese.
