@@ -263,7 +263,7 @@ void TfrmMain::CreateView()
         UpdateCaption();
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
-        setWindowTitle(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path)));
+        setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
         if (FOverview)
             FOverview->ClearPicture();
     };

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 #include "WindowTestBase.h"
 #include "app/TfrmCustomizeToolBar.h"
 #include "app/UiTexts.h"
@@ -127,6 +129,39 @@ private slots:
         QVERIFY2(rows("lbAvailable").contains(QStringLiteral("Actual Size")), qPrintable(rows("lbAvailable").join(", ")));
     }
 
+    // In English no two items of a menu share a letter, and the submenus
+    // and the file commands have theirs.
+    void theEnglishMenusHaveUniqueAccessKeys()
+    {
+        TfrmMain window(Ini);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LanguageMenu(window)->actions().at(1)->trigger();
+        QStringList all, clashes;
+        QMenu* languages = LanguageMenu(window);  // the languages' own names
+        const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            QHash<QChar, QString> used;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator() || menu == languages)
+                    continue;
+                all << item->text();
+                const QChar key = AccessKey(item->text());
+                if (!key.isNull() && used.contains(key))
+                    clashes << used[key] + " / " + item->text();
+                else if (!key.isNull())
+                    used.insert(key, item->text());
+                if (item->menu())
+                    walk(item->menu());
+            }
+        };
+        for (QAction* top : window.findChild<QMenuBar*>()->actions())
+            walk(top->menu());
+        for (const char* text : {"Open &With", "&Set as Wallpaper...", "&Copy to Folder...", "&Move to Folder...",
+                                 "&Language"})
+            QVERIFY2(all.contains(QLatin1String(text)), qPrintable(text + (" not in " + all.join(", "))));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(", ")));
+    }
+
     // A language whose file has gone: the built-in Japanese.
     void anUnknownLanguageStartsInJapanese()
     {
@@ -141,6 +176,19 @@ private slots:
     }
 
 private:
+    // The letter after a single "&", upper case; null for none.
+    static QChar AccessKey(const QString& text)
+    {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] != '&')
+                return text[i + 1].toUpper();
+            ++i;
+        }
+        return QChar();
+    }
+
     static QStringList MenuTitles(const TfrmMain& window)
     {
         QStringList titles;
