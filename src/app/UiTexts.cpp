@@ -37,6 +37,8 @@ constexpr TLangText Texts[] = {
     {"MSG_NO_PROGRAM", "外部プログラムをオプションで指定してください"},
     {"MSG_CANNOT_START", "%1 を起動できません。\n%2"},
     {"MSG_WALLPAPER_FAILED", "壁紙を設定できません。デスクトップの設定ツールが失敗しました。"},
+    {"OPEN_FILTER_READABLE", "開けるすべての画像"},
+    {"OPEN_FILTER_ALL", "すべてのファイル"},
     {"WARNING", "警告"},
     {"ERROR", "エラー"},
     // The toolbar customizer

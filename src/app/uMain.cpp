@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -82,6 +83,10 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         auto* box = new QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
+    };
+
+    ChooseOpenFile = [this](const QString& folder, const QStringList& filters) {
+        return QFileDialog::getOpenFileName(this, QString(), folder, filters.join(QStringLiteral(";;")));
     };
 
     InitFileCommands();

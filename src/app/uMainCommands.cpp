@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QColor>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -19,34 +18,28 @@
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "decode/SPIs.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
+#include "settings/OpenDialogSetup.h"
 #include "settings/uOption.h"
 #include "settings/uUtils.h"
 #include "settings/ui/TfrmOptionSusie.h"
 #include "settings/ui/uOptionDlg.h"
 #include "shellops/ui/uAssociateDlg.h"
 
-namespace {
-
-// "Name|*.A;*.B" in Qt's form "Name (*.A *.B *.a *.b)": Linux names are
-// case-sensitive, so both letter cases are offered.
-QString QtFilter(const char* filter)
-{
-    const QString text = QString::fromLatin1(filter);
-    const QString name = text.section(QLatin1Char('|'), 0, 0);
-    const QStringList upper = text.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
-    QStringList patterns = upper;
-    for (const QString& pattern : upper)
-        patterns << pattern.toLower();
-    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-} // namespace
-
 void TfrmMain::actOpenExecute(QAction*)
 {
     StopSlideShow();
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QtFilter(OpenFilter));
+    OpenDialogSetup::TStartFolderInputs in;
+    in.CurrentFolder = FView ? FView->CurrentFolder() : QString();
+    in.OpenLastFolder = FOption->OpenLastFolder;
+    in.LastFile = FOption->LastFile;
+    in.StartFolder = FOption->StartFolder;
+    const QString folder = OpenDialogSetup::StartFolder(
+        in, [](const QString& path) { return NativePath::KindOf(path) == NativePath::TKind::Folder; });
+    const QStringList filters = OpenDialogSetup::Filters(FSusieExtensions ? *FSusieExtensions : QStringList(),
+                                                         Tr("OPEN_FILTER_READABLE"), Tr("OPEN_FILTER_ALL"));
+    const QString path = ChooseOpenFile(folder, filters);
     if (!path.isEmpty())
         OpenPath(path, false);
 }
