@@ -6,9 +6,7 @@
 
 #include <QAction>
 #include <QColor>
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -18,6 +16,7 @@
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "decode/SPIs.h"
+#include "platform/DesktopOpen.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "settings/OpenDialogSetup.h"
@@ -44,13 +43,39 @@ void TfrmMain::actOpenExecute(QAction*)
         OpenPath(path, false);
 }
 
+namespace {
+
+// Why xdg-open could not open a folder, in the language in use.
+QString OpenFailureReason(const DesktopOpen::TResult& result)
+{
+    QString reason;
+    switch (result.Failure) {
+    case DesktopOpen::TFailure::NotFound:
+        return Tr("MSG_NO_XDG_OPEN");
+    case DesktopOpen::TFailure::NoHandler:
+        reason = Tr("MSG_NO_FOLDER_HANDLER");
+        break;
+    case DesktopOpen::TFailure::Failed:
+        reason = Tr("MSG_XDG_OPEN_FAILED").arg(result.ExitCode);
+        break;
+    }
+    return result.Message.isEmpty() ? reason : reason + QLatin1Char('\n') + result.Message;
+}
+
+} // namespace
+
 // The file manager shows the folder with the file selected; without one
-// the folder opens through the desktop's handler.
+// the folder opens through the desktop's handler, and an error box tells
+// why when that fails too.
 void TfrmMain::actOpenCurDirExecute(QAction*)
 {
     const QString folder = FView->CurrentFolder();
-    FileManagerBus::Call(QStringLiteral("ShowItems"), folder + FView->CurrentName(), this,
-                         [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    FileManagerBus::Call(QStringLiteral("ShowItems"), folder + FView->CurrentName(), this, [this, folder] {
+        DesktopOpen::Open(folder, this, [this, folder](const DesktopOpen::TResult& result) {
+            ShowError(Tr("MSG_OPEN_FOLDER_FAILED").arg(NativePath::ForDisplay(folder), OpenFailureReason(result)),
+                      Tr("ERROR"));
+        });
+    });
 }
 
 // The file manager's properties window, else ours.
