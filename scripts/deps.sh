@@ -19,6 +19,9 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
   # a private session bus for the file-manager calls
   dbus-daemon
+  # the window's texts read through accessibility (AT-SPI) by the
+  # whole-program tests
+  at-spi2-core python3-dbus
   # the shared MIME database and xdg-mime/xdg-open, which read the file
   # associations as desktops do
   shared-mime-info xdg-utils

@@ -40,6 +40,23 @@ QString FolderName(const QString& folder)
     return name.left(260);
 }
 
+QString VisibleControls(const QString& text)
+{
+    QString visible = text;
+    for (QChar& c : visible) {
+        const char16_t code = c.unicode();
+        if (code < 0x20)
+            c = QChar(char16_t(0x2400 + code));
+        else if (code == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (code >= 0x80 && code < 0xA0)
+            c = QChar(QChar::ReplacementCharacter);
+        else if (code == 0x2028 || code == 0x2029)
+            c = QChar(char16_t(0x2424));
+    }
+    return visible;
+}
+
 QString Build(const QString& format, const TCaptionValues& v)
 {
     QString text = format + QStringLiteral(" - ") + QLatin1String(Product);
@@ -55,7 +72,7 @@ QString Build(const QString& format, const TCaptionValues& v)
     ReplaceAll(text, QStringLiteral("<height>"), QString::number(v.Height));
     ReplaceAll(text, QStringLiteral("<width>"), QString::number(v.Width));
     // A name whose bytes are not UTF-8 shows replacement characters.
-    return NativePath::ForDisplay(text);
+    return VisibleControls(NativePath::ForDisplay(text));
 }
 
 } // namespace CaptionFormat

@@ -24,6 +24,13 @@ int64_t FileLength(const QString& path);
 
 QString Build(const QString& format, const TCaptionValues& values);
 
+// The text with every control character made visible, so that a file name
+// holding a line break or a tab cannot break or hide part of the title: a
+// C0 control shows as its control picture (U+2400 + code, a line feed as
+// "␊"), DEL as "␡", a C1 control as U+FFFD, the line and paragraph
+// separators as "␤".
+QString VisibleControls(const QString& text);
+
 // "<curdir>": the current folder's own name.
 QString FolderName(const QString& folder);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/CommandLineHelp.h"
 #include "app/ExitDeadline.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
@@ -42,6 +43,29 @@ QString ExecutableFolder()
 QString StartPath(int argc, char* argv[])
 {
     return argc > 1 ? NativePath::Decode(QByteArray(argv[1])) : QString();
+}
+
+// Prints the usage or the version when the first argument asks for it and
+// no entry of the working folder has that name; the exit code then, else -1.
+int AnswerCommandLine(int argc, char* argv[])
+{
+    const QString first = StartPath(argc, argv);
+    if (first.isEmpty())
+        return -1;
+    const bool exists = NativePath::KindOf(first) != NativePath::TKind::Missing;
+    QString text;
+    switch (CommandLineHelp::Request(first, exists)) {
+    case CommandLineHelp::TRequest::None:
+        return -1;
+    case CommandLineHelp::TRequest::Help:
+        text = CommandLineHelp::Usage();
+        break;
+    case CommandLineHelp::TRequest::Version:
+        text = CommandLineHelp::Version();
+        break;
+    }
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // Another viewer runs and only one is allowed: hand it the first argument
@@ -91,6 +115,11 @@ int main(int argc, char* argv[])
     // application's main thread. This one asks before any other thread
     // exists; the start-up decode's thread touches none of Qt's global state.
     QThread::currentThread();
+
+    // --help and --version answer and end before anything else: a second
+    // start must not hand them to a running viewer.
+    if (const int answered = AnswerCommandLine(argc, argv); answered >= 0)
+        return answered;
 
     const QString programFolder = ProgramFolder::Choose(
         ExecutableFolder(), qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));

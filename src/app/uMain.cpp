@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -90,6 +91,10 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         box.exec();
     };
 
+    ChooseOpenFile = [this](const QString& folder, const QStringList& filters) {
+        return QFileDialog::getOpenFileName(this, QString(), folder, filters.join(QStringLiteral(";;")));
+    };
+
     InitFileCommands();
 
     FActions = std::make_unique<TMainActions>(this);
@@ -119,6 +124,9 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FDock->setVisible(FOption->MenuVisible);
     // The language: the one the settings name when its file is found, else
     // the built-in Japanese.
+    // The commands took their texts when they were made, so the window
+    // listens before the switch.
+    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     FLanguages = Lang::Scan(LanguageFolders());
     Lang::Select(FOption->Language, FLanguages);
     FollowLanguageWithQtTexts();
@@ -129,7 +137,6 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FSusieExtensions = std::make_unique<QStringList>();
     if (!ReserveDockForFirstFrame())
         BuildBars();
-    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
     UpdateActions();
 }
 
@@ -267,7 +274,7 @@ void TfrmMain::CreateView()
         UpdateCaption();
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
-        setWindowTitle(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path)));
+        setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
         if (FOverview)
             FOverview->ClearPicture();
     };

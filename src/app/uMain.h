@@ -85,6 +85,9 @@ public:
     std::function<void(const QString& text, const QString& caption)> ShowExitError;
     std::function<bool(const QString& prompt, QString& folder)> ChooseFolder;
     std::function<int(const QString& name, bool folder)> ChooseConflict;
+    // The Open dialog (start folder, filters in Qt's form); the chosen file,
+    // empty when none.
+    std::function<QString(const QString& folder, const QStringList& filters)> ChooseOpenFile;
 
     // Writes the settings of the ending program, once: when the window
     // closes, or by the program after its event loop, before the window and
@@ -179,8 +182,6 @@ public:
     static constexpr int DefaultClientHeight = 424;
     static constexpr int SmallestWidth = 440;
     static constexpr int SmallestHeight = 130;
-    static constexpr const char* OpenFilter
-        = "Image Files(JPEG,BMP,GIF,ICO,CUR)|*.JPG;*.JPEG;*.BMP;*.GIF;*.ICO;*.CUR";
 
     // The window menu's entries that show one bar and the dock with it.
     static constexpr int WindowMenuShowMenu = 102;

@@ -6,10 +6,7 @@
 
 #include <QAction>
 #include <QColor>
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -19,45 +16,66 @@
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "decode/SPIs.h"
+#include "platform/DesktopOpen.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
+#include "settings/OpenDialogSetup.h"
 #include "settings/uOption.h"
 #include "settings/uUtils.h"
 #include "settings/ui/TfrmOptionSusie.h"
 #include "settings/ui/uOptionDlg.h"
 #include "shellops/ui/uAssociateDlg.h"
 
-namespace {
-
-// "Name|*.A;*.B" in Qt's form "Name (*.A *.B *.a *.b)": Linux names are
-// case-sensitive, so both letter cases are offered.
-QString QtFilter(const char* filter)
-{
-    const QString text = QString::fromLatin1(filter);
-    const QString name = text.section(QLatin1Char('|'), 0, 0);
-    const QStringList upper = text.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
-    QStringList patterns = upper;
-    for (const QString& pattern : upper)
-        patterns << pattern.toLower();
-    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-} // namespace
-
 void TfrmMain::actOpenExecute(QAction*)
 {
     StopSlideShow();
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QtFilter(OpenFilter));
+    OpenDialogSetup::TStartFolderInputs in;
+    in.CurrentFolder = FView ? FView->CurrentFolder() : QString();
+    in.OpenLastFolder = FOption->OpenLastFolder;
+    in.LastFile = FOption->LastFile;
+    in.StartFolder = FOption->StartFolder;
+    const QString folder = OpenDialogSetup::StartFolder(
+        in, [](const QString& path) { return NativePath::KindOf(path) == NativePath::TKind::Folder; });
+    const QStringList filters = OpenDialogSetup::Filters(FSusieExtensions ? *FSusieExtensions : QStringList(),
+                                                         Tr("OPEN_FILTER_READABLE"), Tr("OPEN_FILTER_ALL"));
+    const QString path = ChooseOpenFile(folder, filters);
     if (!path.isEmpty())
         OpenPath(path, false);
 }
 
+namespace {
+
+// Why xdg-open could not open a folder, in the language in use.
+QString OpenFailureReason(const DesktopOpen::TResult& result)
+{
+    QString reason;
+    switch (result.Failure) {
+    case DesktopOpen::TFailure::NotFound:
+        return Tr("MSG_NO_XDG_OPEN");
+    case DesktopOpen::TFailure::NoHandler:
+        reason = Tr("MSG_NO_FOLDER_HANDLER");
+        break;
+    case DesktopOpen::TFailure::Failed:
+        reason = Tr("MSG_XDG_OPEN_FAILED").arg(result.ExitCode);
+        break;
+    }
+    return result.Message.isEmpty() ? reason : reason + QLatin1Char('\n') + result.Message;
+}
+
+} // namespace
+
 // The file manager shows the folder with the file selected; without one
-// the folder opens through the desktop's handler.
+// the folder opens through the desktop's handler, and an error box tells
+// why when that fails too.
 void TfrmMain::actOpenCurDirExecute(QAction*)
 {
     const QString folder = FView->CurrentFolder();
-    FileManagerBus::Call(QStringLiteral("ShowItems"), folder + FView->CurrentName(), this,
-                         [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    FileManagerBus::Call(QStringLiteral("ShowItems"), folder + FView->CurrentName(), this, [this, folder] {
+        DesktopOpen::Open(folder, this, [this, folder](const DesktopOpen::TResult& result) {
+            ShowError(Tr("MSG_OPEN_FOLDER_FAILED").arg(NativePath::ForDisplay(folder), OpenFailureReason(result)),
+                      Tr("ERROR"));
+        });
+    });
 }
 
 // The file manager's properties window, else ours.

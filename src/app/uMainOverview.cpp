@@ -77,6 +77,9 @@ void TfrmMain::OverviewImageChanged()
             before();
         OverviewAfterPaint();
     };
+    // The picture may be on screen already (the start file's early frame,
+    // taken over without drawing it again): no paint would follow by itself.
+    FArea->update();
 }
 
 void TfrmMain::OverviewAfterPaint()

@@ -10,6 +10,13 @@ TZorvinImageType::TZorvinImageType(const QString& fileName, const QStringList* s
 {
 }
 
+const QStringList& TZorvinImageType::BuiltInExtensions()
+{
+    static const QStringList extensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".bmp"),
+                                        QStringLiteral(".gif"), QStringLiteral(".ico"), QStringLiteral(".cur")};
+    return extensions;
+}
+
 QString TZorvinImageType::ExtensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));

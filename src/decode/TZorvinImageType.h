@@ -29,6 +29,9 @@ public:
     // IsIco, IsCur.
     bool IsSupported() const;
 
+    // The built-in extensions, lower case with their dot, in the order above.
+    static const QStringList& BuiltInExtensions();
+
     // The lower-cased extension of FileName, "" when there is none.
     QString Extension() const;
     static QString ExtensionOf(const QString& fileName);

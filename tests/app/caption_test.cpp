@@ -6,6 +6,8 @@
 
 #include "app/CaptionFormat.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct CaptionCase {
@@ -59,6 +61,28 @@ TEST(Caption, AValueIsNotSearchedForTheTokenItReplaced)
     // <path> goes first; the <name> inside its value is then replaced by the
     // later token, but the value of <name> is not searched again.
     EXPECT_EQ(CaptionFormat::Build("<path>", v), "/pics/<path>.jpg/ - Zorvin Lite");
+}
+
+TEST(Caption, ControlCharactersShowAsSymbols)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"plain.jpg", "plain.jpg"},
+        {"two\nlines.jpg", u"two\u240Alines.jpg"_s},
+        {"tab\there\r.jpg", u"tab\u2409here\u240D.jpg"_s},
+        {QString("nul") + QChar(0) + "x", u"nul\u2400x"_s},
+        {u"esc\x1B del\x7F"_s, u"esc\u241B del\u2421"_s},
+        {u"c1\u0085 \u009F"_s, u"c1\uFFFD \uFFFD"_s},
+        {u"line\u2028para\u2029"_s, u"line\u2424para\u2424"_s},
+        {u"写真 é ␊.jpg"_s, u"写真 é ␊.jpg"_s},
+    };
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(CaptionFormat::VisibleControls(raw), shown) << raw.toStdString();
+
+    // In the title: the folder and the name alike, and nothing else changes.
+    TCaptionValues v;
+    v.Folder = "/pics/a\nb/";
+    v.Name = "c\td.jpg";
+    EXPECT_EQ(CaptionFormat::Build("<path><name>", v), u"/pics/a\u240Ab/c\u2409d.jpg - Zorvin Lite"_s);
 }
 
 TEST(Caption, FolderName)

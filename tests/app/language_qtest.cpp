@@ -7,10 +7,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 #include "WindowTestBase.h"
+#include "app/TfrmCustomizeToolBar.h"
 #include "app/UiTexts.h"
 #include "app/uMain.h"
 #include "app/uSlideShow.h"
@@ -101,11 +105,61 @@ private slots:
             QVERIFY(window.close());
         }
         QCOMPARE(TProfileFile(Ini).ReadInteger(QStringLiteral("General"), QStringLiteral("Language"), 0), 1033);
+        // The next start begins in the built-in language, as a new process does.
+        Lang::Select(Lang::BuiltInId, {});
         TfrmMain again(Ini);
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QVERIFY(LanguageMenu(again)->actions().at(1)->isChecked());
         QCOMPARE(MenuTitles(again).first(), QStringLiteral("&File"));
+        // The commands too: menu items, toolbar hints, the customizer's lists.
+        QCOMPARE(again.Actions()["actNextImage"]->text(), QStringLiteral("Next Image"));
+        QCOMPARE(again.Actions()["actNextImage"]->toolTip(), QStringLiteral("Next image"));
+        QCOMPARE(again.Actions()["actOpen"]->property("Category").toString(), QStringLiteral("File"));
+        TfrmCustomizeToolBar dialog(TToolbarLayout::Default(),
+                                    [&again](const QString& name) { return again.Actions().Find(name); });
+        const auto rows = [&dialog](const char* list) {
+            QStringList texts;
+            const auto* widget = dialog.findChild<QListWidget*>(QLatin1String(list));
+            for (int i = 0; widget && i < widget->count(); ++i)
+                texts << widget->item(i)->text();
+            return texts;
+        };
+        QVERIFY2(rows("lbItems").contains(QStringLiteral("Next Image")), qPrintable(rows("lbItems").join(", ")));
+        QVERIFY2(rows("lbAvailable").contains(QStringLiteral("Actual Size")), qPrintable(rows("lbAvailable").join(", ")));
+    }
+
+    // In English no two items of a menu share a letter, and the submenus
+    // and the file commands have theirs.
+    void theEnglishMenusHaveUniqueAccessKeys()
+    {
+        TfrmMain window(Ini);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LanguageMenu(window)->actions().at(1)->trigger();
+        QStringList all, clashes;
+        QMenu* languages = LanguageMenu(window);  // the languages' own names
+        const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            QHash<QChar, QString> used;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator() || menu == languages)
+                    continue;
+                all << item->text();
+                const QChar key = AccessKey(item->text());
+                if (!key.isNull() && used.contains(key))
+                    clashes << used[key] + " / " + item->text();
+                else if (!key.isNull())
+                    used.insert(key, item->text());
+                if (item->menu())
+                    walk(item->menu());
+            }
+        };
+        for (QAction* top : window.findChild<QMenuBar*>()->actions())
+            walk(top->menu());
+        for (const char* text : {"Open &With", "&Set as Wallpaper...", "&Copy to Folder...", "&Move to Folder...",
+                                 "&Language"})
+            QVERIFY2(all.contains(QLatin1String(text)), qPrintable(text + (" not in " + all.join(", "))));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(", ")));
     }
 
     // A language whose file has gone: the built-in Japanese.
@@ -122,6 +176,19 @@ private slots:
     }
 
 private:
+    // The letter after a single "&", upper case; null for none.
+    static QChar AccessKey(const QString& text)
+    {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] != '&')
+                return text[i + 1].toUpper();
+            ++i;
+        }
+        return QChar();
+    }
+
     static QStringList MenuTitles(const TfrmMain& window)
     {
         QStringList titles;

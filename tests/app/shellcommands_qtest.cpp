@@ -1,6 +1,7 @@
 // The properties and open-folder commands: through a file manager on a real
 // session bus (a private dbus-daemon with a file manager object of the
-// test's own), and our own properties window when no file manager answers.
+// test's own), our own properties window when no file manager answers, and
+// the error box when xdg-open cannot open the folder either.
 
 #include <QtTest>
 
@@ -90,6 +91,46 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!window.findChild<QDialog*>("frmProperties"));
         bus.unregisterService("org.freedesktop.FileManager1");
+    }
+
+    // No file manager and xdg-open failing or missing: an error box tells
+    // the folder and why.
+    void openFolderWithoutAFileManager_data()
+    {
+        QTest::addColumn<QString>("xdgOpen");  // the stand-in's script; empty for none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no handler") << "echo 'xdg-open: no method available' >&2; exit 3"
+                                    << "フォルダを開くプログラム (ファイルマネージャー) がありません。\n"
+                                       "xdg-open: no method available";
+        QTest::newRow("failed") << "exit 4" << "xdg-open がエラーで終了しました (終了コード 4)。";
+        QTest::newRow("no xdg-open") << "" << "xdg-open が見つかりません (xdg-utils パッケージに含まれています)。";
+    }
+
+    void openFolderWithoutAFileManager()
+    {
+        QFETCH(QString, xdgOpen);
+        QFETCH(QString, reason);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QString bin = Dir->filePath("bin");
+        QVERIFY(QDir().mkpath(bin));
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        if (xdgOpen.isEmpty()) {
+            qputenv("PATH", QFile::encodeName(bin));
+        } else {
+            QFile script(bin + "/xdg-open");
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(("#!/bin/sh\n" + xdgOpen + "\n").toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+        }
+        TfrmMain window(Ini);
+        QStringList errors;
+        window.ShowError = [&errors](const QString& text, const QString& caption) { errors << caption + "|" + text; };
+        Open(window);
+        Run(window, "actOpenCurDir");
+        QTRY_COMPARE(errors, QStringList{"エラー|" + Folder + " を開けません。\n" + reason});
     }
 
 private:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-program test of the overview window under Xvfb, driven with xdotool:
-# with OverView/Active=1 it opens again at start with the first picture, at
+# with OverView/Active=1 it opens again at start with the first picture (a
+# JPEG through the early first frame, a BMP through the loader), at
 # its size and at X, Y from the corner BaseSpot names (each of the four), and
 # Active=1 is written back when the program ends with it open; its rectangle
 # follows the main view while the view is dragged by hand; its popup menu
@@ -51,6 +52,25 @@ rect_origin() {
 }
 
 TITLE="$(regex_quote "$PIC")  \\[1/1\\] [0-9]*% - Zorvin Lite"
+
+# A JPEG start file is drawn from the head start's early frame, taken over
+# without a new paint: the overview opens all the same, at the first start
+# (bars built before the frame) and at the next (bars after it).
+JPEG="$WORK/pictures/start.jpg"
+/usr/bin/python3 - "$JPEG" <<'PY' || fail "cannot make the JPEG"
+import sys
+from PIL import Image
+Image.new("RGB", (800, 600), (30, 30, 200)).save(sys.argv[1], quality=90)
+PY
+for run in first next; do
+  start "$JPEG"
+  [[ -n "$(wait_title "$(regex_quote "$JPEG")  \\[2/2\\] [0-9]*% - Zorvin Lite")" ]] \
+    || fail "no main window on the JPEG ($run start): $(cat "$WORK/viewer.log")"
+  [[ -n "$(overview)" ]] || fail "the overview did not open again at the $run start on a JPEG"
+  stop
+  grep -qx "Active=1" "$INI" || fail "Active=1 not written after the $run JPEG start"
+done
+rm "$JPEG"
 
 # 200 x 170 box, 2000 x 1500 picture: a 200 x 150 window, X=10, Y=20 from
 # the chosen corner of the 1024 x 768 screen.
