@@ -126,6 +126,11 @@ TProfileFile& TFileAssociator::MimeApps()
     return *FMimeApps;
 }
 
+bool TFileAssociator::CanOpen(const QString& mimeType) const
+{
+    return !mimeType.isEmpty() && ReadableTypes.contains(mimeType);
+}
+
 int TFileAssociator::IndexOf(const QString& text) const
 {
     const QString ext = Normalized(text);
@@ -234,8 +239,10 @@ void TFileAssociator::Apply()
         QHash<QString, bool> wanted;
         for (int i = 0; i < Entries.Count(); ++i) {
             const TAssocEntry& e = Entries.Items(i);
+            // A type the viewer cannot open is never wanted: an association
+            // of it made earlier is undone.
             if (!e.MimeType.isEmpty())
-                wanted[e.MimeType] = wanted.value(e.MimeType) || (!e.Deleted && e.Associate);
+                wanted[e.MimeType] = wanted.value(e.MimeType) || (!e.Deleted && e.Associate && CanOpen(e.MimeType));
         }
         QSet<QString> decided;
         for (int i = Entries.Count() - 1; i >= 0; --i) {
@@ -271,13 +278,8 @@ void TFileAssociator::Apply()
 // back every file written before it.
 void TFileAssociator::WriteAll()
 {
-    QStringList types = ReadableTypes;
-    for (int i = 0; i < Entries.Count(); ++i) {
-        const TAssocEntry& e = Entries.Items(i);
-        if (!e.Deleted && e.Associate && !e.MimeType.isEmpty() && !types.contains(e.MimeType))
-            types << e.MimeType;
-    }
-    const QByteArray entry = DesktopEntry::Text(ExecutablePath, types);
+    // Every type that may be associated is one the viewer opens.
+    const QByteArray entry = DesktopEntry::Text(ExecutablePath, ReadableTypes);
     if (entry.isEmpty())
         throw EAssociateError(QStringLiteral("the program's path cannot be written in a desktop entry"));
 

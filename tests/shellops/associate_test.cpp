@@ -192,15 +192,17 @@ TEST(Associate, ListOperationsFollowTheExtensionWithoutDotsOrCase)
 }
 
 // The entry starts the program with one file and lists the types the viewer
-// reads and the ones it is made the default of; it is written at every apply.
+// reads; it is written at every apply. A ticked type the viewer does not
+// read (TIFF here, with no TIFF plug-in) is neither listed nor associated.
 TEST(Associate, TheDesktopEntryNamesTheProgramAndItsTypes)
 {
     TAssocSandbox box;
-    ApplyTicks(box, { "JPG", "TIFF" }, { "TIFF" });
+    ApplyTicks(box, { "JPG", "TIFF", "SH" }, { "TIFF", "SH" });
     const QByteArray entry = box.Read(box.Files.DesktopEntry);
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.constData();
     EXPECT_TRUE(entry.contains("\nExec=" + QFile::encodeName(box.Executable()) + " %f\n")) << entry.constData();
-    EXPECT_TRUE(entry.contains("\nMimeType=image/jpeg;image/png;image/tiff;\n")) << entry.constData();
+    EXPECT_TRUE(entry.contains("\nMimeType=image/jpeg;image/png;\n")) << entry.constData();
+    EXPECT_EQ(box.Read(box.Files.MimeAppsList), TAssocSandbox::MimeApps);
 
     QFile::remove(box.Files.DesktopEntry);
     ApplyTicks(box, { "JPG" }, {});
