@@ -61,6 +61,18 @@ void PutBack(const TSavedFile& saved)
         QFile::remove(saved.Path);
 }
 
+// A file of nothing but section headers and blank lines: what undoing the
+// viewer's defaults leaves of a mimeapps.list that it made itself.
+bool Hollow(const TProfileFile& file)
+{
+    for (const QByteArray& raw : file.Contents().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (!line.isEmpty() && !(line.startsWith('[') && line.endsWith(']')))
+            return false;
+    }
+    return true;
+}
+
 // Writes a profile file, creating its folder; throws when refused.
 void Flush(TProfileFile& file)
 {
@@ -310,6 +322,17 @@ void TFileAssociator::WriteAll()
             continue;
         const bool existed = QFileInfo::exists(file->FileName());
         const QByteArray before = TProfileFile(file->FileName()).Contents();
+        if (Hollow(*file)) {
+            // Holding nothing, the file goes rather than being left (or
+            // made) with an empty section.
+            if (existed && !QFile::remove(Target(file->FileName()))) {
+                undo();
+                throw EAssociateError(QStringLiteral("cannot remove ") + file->FileName());
+            }
+            if (existed)
+                save(file->FileName(), existed, before);
+            continue;
+        }
         try {
             Flush(*file);
         } catch (const EProfileWriteError&) {

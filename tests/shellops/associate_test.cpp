@@ -67,8 +67,9 @@ TEST(Associate, TickingAndUntickingRoundTripsTheUsersList)
           QByteArray(TAssocSandbox::MimeApps).replace("text/plain=editor.desktop;\nimage/jpeg=other.desktop;",
               "text/plain=editor.desktop;\nimage/jpeg=zorvin.desktop;"),
           TAssocSandbox::MimeApps, "other.desktop;", "other.desktop" },
+        // The list the viewer made goes again rather than stay an empty section.
         { "no list", QByteArray(), "[Default Applications]\nimage/jpeg=zorvin.desktop;\n",
-          "[Default Applications]\n", "(none)", "" },
+          QByteArray(), "(none)", "" },
         { "no default of the type", "[Default Applications]\ntext/plain=editor.desktop;\n\n[Other]\nx=1",
           "[Default Applications]\ntext/plain=editor.desktop;\nimage/jpeg=zorvin.desktop;\n\n[Other]\nx=1",
           "[Default Applications]\ntext/plain=editor.desktop;\n\n[Other]\nx=1", "(none)", "" },

@@ -139,7 +139,9 @@ private slots:
             Errors.clear();
             page->edExt->setText(QString::fromUtf8(c.Typed));
             page->btnAdd->click();
-            QCOMPARE(page->edExt->text(), QString::fromUtf8(c.Typed));  // the edit keeps its text
+            // A refused text stays to be corrected; an added one goes, so
+            // the next is not typed onto it.
+            QCOMPARE(page->edExt->text(), *c.Error ? QString::fromUtf8(c.Typed) : QString());
             if (*c.Error) {
                 QCOMPARE(Errors.size(), 1);
                 QCOMPARE(Errors[0].Text, Lang::Text(QString::fromUtf8(c.Error)));
@@ -288,6 +290,29 @@ private slots:
         QCOMPARE(Items(*again, true), QStringList());
         again->SaveSettings();
         QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+    }
+
+    // Without a mimeapps.list, nothing ticked and OK leave it unwritten; the
+    // list the viewer made when it was associated goes again when nothing
+    // is left in it, instead of staying as an empty section.
+    void nothingTickedLeavesNoMimeAppsList()
+    {
+        QFile::remove(Box->Files.MimeAppsList);
+        auto page = MakePage();
+        page->btnSelectNone->click();
+        page->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QVERIFY(!QFile::exists(Box->Files.MimeAppsList));
+
+        auto all = MakePage();
+        all->btnSelectAll->click();
+        all->SaveSettings();
+        QCOMPARE(TAssocSandbox::QueryDefault("image/gif"), QStringLiteral("zorvin.desktop"));
+        auto none = MakePage();
+        none->btnSelectNone->click();
+        none->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QVERIFY2(!QFile::exists(Box->Files.MimeAppsList), Box->Read(Box->Files.MimeAppsList).constData());
     }
 
     // A configuration that cannot be written: the error box, the files and

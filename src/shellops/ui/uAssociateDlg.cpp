@@ -217,6 +217,7 @@ void TfrmAssociate::btnAddClick()
     entry.Associate = FAssociator->CanOpen(entry.MimeType);
     AddItem(entry, entry.Associate);
     FollowType(LB->item(LB->count() - 1));
+    edExt->clear();  // ready for the next one
 }
 
 void TfrmAssociate::btnDelClick()
