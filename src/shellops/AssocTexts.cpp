@@ -12,6 +12,7 @@ void RegisterAssociateTexts()
         {"CONFIRM_RESTORE_EXTENSIONS", "拡張子設定をデフォルトに戻しますか？"},
         {"ERROR", "エラー"},
         {"INVALID_EXT", "拡張子として使えない文字列です（* ? / \\ と空白は使えません）"},
+        {"UNREADABLE_TYPE_EXT", "拡張子 %1 のファイルの種類 (%2) はZorvinで表示できないため関連付けできません"},
         {"frmAssociate.Caption", "関連づけ"},
         {"frmAssociate.Label1.Caption", "Zorvinに関連付けたい拡張子にチェックを入れてください。"},
         {"frmAssociate.TntGroupBox1.Caption", "新規追加"},
@@ -23,6 +24,7 @@ void RegisterAssociateTexts()
         {"frmAssociate.btnSelectNone.Caption", "全て解除"},
         {"frmAssociate.btnRestore.Caption", "拡張子一覧をデフォルトに戻す"},
         {"frmAssociate.NoMimeType", "（種類が不明なため関連付けできません）"},
+        {"frmAssociate.UnreadableType", "（%1 は表示できない種類のため関連付けできません）"},
     };
     // clang-format on
     Lang::AddDefaults(Texts);

@@ -1,7 +1,15 @@
 #include "shellops/ProgramLaunch.h"
 
-#include <QProcess>
+#include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/BoundedFileRead.h"
 #include "platform/NativePath.h"
@@ -219,19 +227,98 @@ TLaunch Prepare(const TProgramRec& record, const QString& file)
     return launch;
 }
 
+namespace {
+
+// The program's path as exact bytes: a bare name is looked up in PATH here,
+// before the fork, where it may allocate. Empty when there is none.
+QByteArray ProgramPath(const QString& program)
+{
+    if (program.contains(QLatin1Char('/')))
+        return NativePath::Encode(program);
+    const QString found = QStandardPaths::findExecutable(program);
+    return found.isEmpty() ? QByteArray() : NativePath::Encode(found);
+}
+
+// In the program's process, before exec: only async-signal-safe calls. The
+// program gets no blocked signals, the default SIGPIPE and no terminal input.
+[[noreturn]] void ExecProgram(const char* path, char* const* argv, int reportFd)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &standard, nullptr);
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (null > 0) {
+        dup2(null, 0);
+        ::close(null);
+    }
+    execv(path, argv);
+    const int failure = errno;
+    [[maybe_unused]] const ssize_t n = ::write(reportFd, &failure, sizeof failure);
+    _exit(127);
+}
+
+// Starts the program detached: a child starts it and ends at once, so it is
+// no child of ours and leaves no zombie. The arguments are passed as the
+// exact bytes of their text (file names need not be UTF-8). A pipe closed on
+// exec tells whether the exec succeeded; 0 when it did, else the errno.
+int SpawnDetached(const QByteArray& path, const std::vector<QByteArray>& arguments)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(report[0]);
+        setsid();
+        const pid_t program = fork();
+        if (program == 0)
+            ExecProgram(path.constData(), argv.data(), report[1]);
+        if (program < 0) {
+            const int failure = errno;
+            [[maybe_unused]] const ssize_t n = ::write(report[1], &failure, sizeof failure);
+        }
+        _exit(0);
+    }
+    const int forkError = errno;
+    ::close(report[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        return forkError;
+    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    int failure = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return n == ssize_t(sizeof failure) ? failure : 0;
+}
+
+} // namespace
+
 bool Start(const TLaunch& launch, QString* error)
 {
     if (launch.Program.isEmpty()) {
         *error = launch.Error;
         return false;
     }
-    QProcess process;
-    process.setProgram(launch.Program);
-    process.setArguments(launch.Arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached())
+    const QByteArray path = ProgramPath(launch.Program);
+    // argv[0] is the program as it was named, the rest its arguments.
+    std::vector<QByteArray> arguments{NativePath::Encode(launch.Program)};
+    for (const QString& argument : launch.Arguments)
+        arguments.push_back(NativePath::Encode(argument));
+    const int failure = path.isEmpty() ? ENOENT : SpawnDetached(path, arguments);
+    if (failure == 0)
         return true;
-    *error = process.errorString();
+    *error = QString::fromLocal8Bit(strerror(failure));
     return false;
 }
 

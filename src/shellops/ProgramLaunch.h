@@ -40,7 +40,9 @@ struct TLaunch {
 TLaunch Prepare(const TProgramRec& record, const QString& file);
 
 // Starts it detached, inheriting the viewer's environment and working
-// folder. False with the system's reason when it cannot be started.
+// folder, every argument as the exact bytes of its text (NativePath), so a
+// file name that is not UTF-8 reaches the program as it is on disk. False
+// with the system's reason when it cannot be started.
 bool Start(const TLaunch& launch, QString* error);
 
 } // namespace ProgramLaunch

@@ -64,6 +64,18 @@ void PutBack(const TSavedFile& saved)
         QFile::remove(saved.Path);
 }
 
+// A file of nothing but section headers and blank lines: what undoing the
+// viewer's defaults leaves of a mimeapps.list that it made itself.
+bool Hollow(const TProfileFile& file)
+{
+    for (const QByteArray& raw : file.Contents().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (!line.isEmpty() && !(line.startsWith('[') && line.endsWith(']')))
+            return false;
+    }
+    return true;
+}
+
 // Writes a profile file, creating its folder; throws when refused.
 void Flush(TProfileFile& file)
 {
@@ -127,6 +139,11 @@ TProfileFile& TFileAssociator::MimeApps()
     if (!FMimeApps)
         FMimeApps = std::make_unique<TProfileFile>(Files.MimeAppsList);
     return *FMimeApps;
+}
+
+bool TFileAssociator::CanOpen(const QString& mimeType) const
+{
+    return !mimeType.isEmpty() && ReadableTypes.contains(mimeType);
 }
 
 int TFileAssociator::IndexOf(const QString& text) const
@@ -237,8 +254,10 @@ void TFileAssociator::Apply()
         QHash<QString, bool> wanted;
         for (int i = 0; i < Entries.Count(); ++i) {
             const TAssocEntry& e = Entries.Items(i);
+            // A type the viewer cannot open is never wanted: an association
+            // of it made earlier is undone.
             if (!e.MimeType.isEmpty())
-                wanted[e.MimeType] = wanted.value(e.MimeType) || (!e.Deleted && e.Associate);
+                wanted[e.MimeType] = wanted.value(e.MimeType) || (!e.Deleted && e.Associate && CanOpen(e.MimeType));
         }
         QSet<QString> decided;
         for (int i = Entries.Count() - 1; i >= 0; --i) {
@@ -274,13 +293,8 @@ void TFileAssociator::Apply()
 // back every file written before it.
 void TFileAssociator::WriteAll()
 {
-    QStringList types = ReadableTypes;
-    for (int i = 0; i < Entries.Count(); ++i) {
-        const TAssocEntry& e = Entries.Items(i);
-        if (!e.Deleted && e.Associate && !e.MimeType.isEmpty() && !types.contains(e.MimeType))
-            types << e.MimeType;
-    }
-    const QByteArray entry = DesktopEntry::Text(ExecutablePath, types);
+    // Every type that may be associated is one the viewer opens.
+    const QByteArray entry = DesktopEntry::Text(ExecutablePath, ReadableTypes);
     if (entry.isEmpty())
         throw EAssociateError(QStringLiteral("the program's path cannot be written in a desktop entry"));
 
@@ -308,6 +322,17 @@ void TFileAssociator::WriteAll()
             continue;
         const bool existed = QFileInfo::exists(file->FileName());
         const QByteArray before = TProfileFile(file->FileName()).Contents();
+        if (Hollow(*file)) {
+            // Holding nothing, the file goes rather than being left (or
+            // made) with an empty section.
+            if (existed && !QFile::remove(Target(file->FileName()))) {
+                undo();
+                throw EAssociateError(QStringLiteral("cannot remove ") + file->FileName());
+            }
+            if (existed)
+                save(file->FileName(), existed, before);
+            continue;
+        }
         try {
             Flush(*file);
         } catch (const EProfileWriteError&) {

@@ -10,7 +10,9 @@
 // Extensions map to MIME types through the shared MIME database, so several
 // extensions (JPG, JPEG, JPE) can share one type: the type is one decision,
 // associated while any live, ticked extension of it wants it. An extension
-// without a type (or only application/octet-stream) is never associated.
+// without a type (or only application/octet-stream) is never associated, and
+// neither is one whose type the viewer cannot open (shell scripts, web
+// pages, plain text): only the types of the readable extensions are.
 
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,10 @@ public:
     // The default list of extensions (the built-in formats'), as the
     // settings hold it.
     static QString DefaultExtensions() { return QStringLiteral("JPEG;JPG;GIF;BMP;ICO;CUR"); }
+
+    // Whether the viewer opens files of the type: the type of one of the
+    // readable extensions.
+    bool CanOpen(const QString& mimeType) const;
 
     // The live entry of the text (dots removed, case ignored), or -1.
     int IndexOf(const QString& text) const;

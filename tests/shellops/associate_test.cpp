@@ -67,8 +67,9 @@ TEST(Associate, TickingAndUntickingRoundTripsTheUsersList)
           QByteArray(TAssocSandbox::MimeApps).replace("text/plain=editor.desktop;\nimage/jpeg=other.desktop;",
               "text/plain=editor.desktop;\nimage/jpeg=zorvin.desktop;"),
           TAssocSandbox::MimeApps, "other.desktop;", "other.desktop" },
+        // The list the viewer made goes again rather than stay an empty section.
         { "no list", QByteArray(), "[Default Applications]\nimage/jpeg=zorvin.desktop;\n",
-          "[Default Applications]\n", "(none)", "" },
+          QByteArray(), "(none)", "" },
         { "no default of the type", "[Default Applications]\ntext/plain=editor.desktop;\n\n[Other]\nx=1",
           "[Default Applications]\ntext/plain=editor.desktop;\nimage/jpeg=zorvin.desktop;\n\n[Other]\nx=1",
           "[Default Applications]\ntext/plain=editor.desktop;\n\n[Other]\nx=1", "(none)", "" },
@@ -192,15 +193,17 @@ TEST(Associate, ListOperationsFollowTheExtensionWithoutDotsOrCase)
 }
 
 // The entry starts the program with one file and lists the types the viewer
-// reads and the ones it is made the default of; it is written at every apply.
+// reads; it is written at every apply. A ticked type the viewer does not
+// read (TIFF here, with no TIFF plug-in) is neither listed nor associated.
 TEST(Associate, TheDesktopEntryNamesTheProgramAndItsTypes)
 {
     TAssocSandbox box;
-    ApplyTicks(box, { "JPG", "TIFF" }, { "TIFF" });
+    ApplyTicks(box, { "JPG", "TIFF", "SH" }, { "TIFF", "SH" });
     const QByteArray entry = box.Read(box.Files.DesktopEntry);
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.constData();
     EXPECT_TRUE(entry.contains("\nExec=" + QFile::encodeName(box.Executable()) + " %f\n")) << entry.constData();
-    EXPECT_TRUE(entry.contains("\nMimeType=image/jpeg;image/png;image/tiff;\n")) << entry.constData();
+    EXPECT_TRUE(entry.contains("\nMimeType=image/jpeg;image/png;\n")) << entry.constData();
+    EXPECT_EQ(box.Read(box.Files.MimeAppsList), TAssocSandbox::MimeApps);
 
     QFile::remove(box.Files.DesktopEntry);
     ApplyTicks(box, { "JPG" }, {});

@@ -32,11 +32,12 @@ private:
     std::unique_ptr<TAssocSandbox> Box;
     std::unique_ptr<TOption> Option;
     QList<TShown> Errors;
+    // The built-in formats and two plug-ins' (PNG, TIFF).
+    const QStringList Readable { "JPG", "JPEG", "GIF", "BMP", "ICO", "CUR", ".png", ".tif", ".tiff" };
 
     std::unique_ptr<TfrmAssociate> MakePage()
     {
-        auto page = std::make_unique<TfrmAssociate>(*Option, nullptr, Box->Files, Box->Executable(),
-            QStringList { "JPG", "JPEG", "GIF", "BMP", "ICO", "CUR" });
+        auto page = std::make_unique<TfrmAssociate>(*Option, nullptr, Box->Files, Box->Executable(), Readable);
         page->Associator().RefreshDatabase = nullptr;
         page->ShowError = [this](const QString& text, const QString& caption) { Errors << TShown { text, caption }; };
         page->AskYesNo = [](const QString&, const QString&) { return true; };
@@ -104,7 +105,7 @@ private slots:
     {
         TfrmOptionDlg dialog(*Option, nullptr);
         dialog.SetPageFactory(7, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
-            auto* page = new TfrmAssociate(option, parent, Box->Files, Box->Executable(), {});
+            auto* page = new TfrmAssociate(option, parent, Box->Files, Box->Executable(), Readable);
             page->Associator().RefreshDatabase = nullptr;
             return page;
         });
@@ -127,7 +128,7 @@ private slots:
             const char* Typed;
             const char* Error;  // empty: added
         } cases[] = {
-            { "psd", "" }, { "PSD", "ALREADY_REGISTERED_EXT" }, { ".psd", "ALREADY_REGISTERED_EXT" },
+            { "png", "" }, { "PNG", "ALREADY_REGISTERED_EXT" }, { ".png", "ALREADY_REGISTERED_EXT" },
             { "j.p.g", "ALREADY_REGISTERED_EXT" }, { "", "INVALID_EXT" }, { "..", "INVALID_EXT" },
             { "a*b", "INVALID_EXT" }, { "a?b", "INVALID_EXT" }, { "a/b", "INVALID_EXT" },
             { "a\\b", "INVALID_EXT" }, { "a b", "INVALID_EXT" }, { "a;b", "INVALID_EXT" }, { "tif", "" },
@@ -138,7 +139,9 @@ private slots:
             Errors.clear();
             page->edExt->setText(QString::fromUtf8(c.Typed));
             page->btnAdd->click();
-            QCOMPARE(page->edExt->text(), QString::fromUtf8(c.Typed));  // the edit keeps its text
+            // A refused text stays to be corrected; an added one goes, so
+            // the next is not typed onto it.
+            QCOMPARE(page->edExt->text(), *c.Error ? QString::fromUtf8(c.Typed) : QString());
             if (*c.Error) {
                 QCOMPARE(Errors.size(), 1);
                 QCOMPARE(Errors[0].Text, Lang::Text(QString::fromUtf8(c.Error)));
@@ -150,9 +153,9 @@ private slots:
                 QCOMPARE(page->LB->item(items - 1)->checkState(), Qt::Checked);
             }
         }
-        QCOMPARE(Items(*page).mid(6), QStringList({ ".PSD", ".TIF" }));
+        QCOMPARE(Items(*page).mid(6), QStringList({ ".PNG", ".TIF" }));
         page->SaveSettings();
-        QCOMPARE(Option->Extensions, QStringLiteral(";JPEG;JPG;GIF;BMP;ICO;CUR;PSD;TIF"));
+        QCOMPARE(Option->Extensions, QStringLiteral(";JPEG;JPG;GIF;BMP;ICO;CUR;PNG;TIF"));
         QCOMPARE(TAssocSandbox::QueryDefault("image/tiff"), QStringLiteral("zorvin.desktop"));
     }
 
@@ -173,11 +176,60 @@ private slots:
         QVERIFY(Option->Extensions.endsWith(";ZZQXY"));
     }
 
+    // The desktop would start the viewer on files it cannot show: the type
+    // of such an extension is refused by name, and nothing is added.
+    void typesTheViewerCannotOpenAreRefused()
+    {
+        const struct {
+            const char* Typed;
+            const char* Type;
+        } cases[] = {
+            { "sh", "application/x-shellscript" }, { "html", "text/html" }, { "pdf", "application/pdf" },
+            { "desktop", "application/x-desktop" }, { "txt", "text/plain" }, { "psd", "image/vnd.adobe.photoshop" },
+        };
+        auto page = MakePage();
+        const int items = page->LB->count();
+        for (const auto& c : cases) {
+            Errors.clear();
+            page->edExt->setText(QString::fromUtf8(c.Typed));
+            page->btnAdd->click();
+            QCOMPARE(Errors.size(), 1);
+            QCOMPARE(Errors[0].Text,
+                Lang::Text("UNREADABLE_TYPE_EXT").arg(QString::fromUtf8(c.Typed).toUpper(), QString::fromUtf8(c.Type)));
+            QVERIFY(Errors[0].Text.contains(QString::fromUtf8(c.Type)));
+            QCOMPARE(Errors[0].Caption, Lang::Text("ERROR"));
+            QCOMPARE(page->LB->count(), items);
+            QCOMPARE(page->edExt->text(), QString::fromUtf8(c.Typed));
+        }
+        page->SaveSettings();
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+        QCOMPARE(Option->Extensions, QStringLiteral(";JPEG;JPG;GIF;BMP;ICO;CUR"));
+    }
+
+    // A setting from before such types were refused may still hold one, and
+    // the viewer may still be the default of its type: the item has no tick
+    // and says why, and OK gives the type back to the program before.
+    void anAssociatedTypeTheViewerCannotOpenIsGivenBack()
+    {
+        TestFiles::Write(Box->Files.MimeAppsList, "[Default Applications]\ntext/plain=zorvin.desktop;\n");
+        TestFiles::Write(Box->Files.Backup, "[Backup]\ntext/plain=editor.desktop;\n");
+        Option->Extensions = QStringLiteral("JPG;TXT");
+        auto page = MakePage();
+        QListWidgetItem* item = page->LB->item(1);
+        QCOMPARE(item->text(), ".TXT " + Lang::Text("frmAssociate.UnreadableType").arg("text/plain"));
+        QVERIFY(!(item->flags() & Qt::ItemIsUserCheckable));
+        page->btnSelectAll->click();
+        page->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QCOMPARE(Box->Read(Box->Files.MimeAppsList), QByteArray("[Default Applications]\ntext/plain=editor.desktop;\nimage/jpeg=zorvin.desktop;\n"));
+        QVERIFY(!Box->Read(Box->Files.DesktopEntry).contains("text/plain"));
+    }
+
     // The whole extension after the dot goes, however long; removing and
     // adding again before OK leaves one entry.
     void removingTakesTheWholeExtension()
     {
-        Option->Extensions = QStringLiteral("JPG;VERYLONGEXTENSION;PSD");
+        Option->Extensions = QStringLiteral("JPG;VERYLONGEXTENSION;PNG");
         auto page = MakePage();
         page->btnDel->click();  // no selection: nothing
         QCOMPARE(page->LB->count(), 3);
@@ -186,11 +238,11 @@ private slots:
         page->LB->setCurrentRow(1);
         page->btnDel->click();
         QCOMPARE(Items(*page), QStringList { ".JPG" });
-        page->edExt->setText("psd");
+        page->edExt->setText("png");
         page->btnAdd->click();
         QVERIFY(Errors.isEmpty());
         page->SaveSettings();
-        QCOMPARE(Option->Extensions, QStringLiteral(";JPG;PSD"));
+        QCOMPARE(Option->Extensions, QStringLiteral(";JPG;PNG"));
         QCOMPARE(page->Associator().Entries.Count(), 2);
     }
 
@@ -238,6 +290,29 @@ private slots:
         QCOMPARE(Items(*again, true), QStringList());
         again->SaveSettings();
         QCOMPARE(Box->Read(Box->Files.MimeAppsList), TAssocSandbox::MimeApps);
+    }
+
+    // Without a mimeapps.list, nothing ticked and OK leave it unwritten; the
+    // list the viewer made when it was associated goes again when nothing
+    // is left in it, instead of staying as an empty section.
+    void nothingTickedLeavesNoMimeAppsList()
+    {
+        QFile::remove(Box->Files.MimeAppsList);
+        auto page = MakePage();
+        page->btnSelectNone->click();
+        page->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QVERIFY(!QFile::exists(Box->Files.MimeAppsList));
+
+        auto all = MakePage();
+        all->btnSelectAll->click();
+        all->SaveSettings();
+        QCOMPARE(TAssocSandbox::QueryDefault("image/gif"), QStringLiteral("zorvin.desktop"));
+        auto none = MakePage();
+        none->btnSelectNone->click();
+        none->SaveSettings();
+        QVERIFY(Errors.isEmpty());
+        QVERIFY2(!QFile::exists(Box->Files.MimeAppsList), Box->Read(Box->Files.MimeAppsList).constData());
     }
 
     // A configuration that cannot be written: the error box, the files and

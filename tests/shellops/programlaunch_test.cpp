@@ -12,7 +12,12 @@
 #include <sys/stat.h>
 
 #include "TestFiles.h"
+#include "platform/NativePath.h"
 #include "shellops/ProgramLaunch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -148,6 +153,44 @@ TEST(ProgramLaunch, ARealProgramGetsEachArgumentWhole)
     const auto gone = Prepare(TProgramRec{"gone", dir.filePath("no-such-program"), "", false}, file);
     EXPECT_FALSE(ProgramLaunch::Start(gone, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Names on disk are bytes: a file name that is not UTF-8 must reach the
+// program as those bytes (not as U+FFFD, a path that does not exist), and a
+// program in a folder so named must start.
+TEST(ProgramLaunch, NamesThatAreNotUtf8ReachTheProgramByteForByte)
+{
+    const struct {
+        const char* Title;
+        QByteArray ProgramFolder;  // under the temporary folder
+    } cases[] = {
+        {"the file's name", "bin"},
+        {"the program's folder too", "bin\xfe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray folder = root + "/" + c.ProgramFolder + "/";
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray record = root + "/args.txt";
+        const QByteArray script = folder + "recorder.sh";
+        const QByteArray text = "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; [ -e \"$a\" ] && echo EXISTS; done > '"
+                                + record + ".tmp'\necho END >> '" + record + ".tmp'\nmv '" + record + ".tmp' '" + record
+                                + "'\n";
+        const QByteArray picture = root + "/pic\xff\xfe.jpg";
+        for (const QByteArray& path : {script, picture}) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0700);
+            ASSERT_GE(fd, 0) << path.constData();
+            ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+            ::close(fd);
+        }
+        const TProgramRec program{"rec", NativePath::Decode(script), "-a %File% x%File%y", false};
+        QString error;
+        ASSERT_TRUE(ProgramLaunch::Start(Prepare(program, NativePath::Decode(picture)), &error)) << error.toStdString();
+        EXPECT_EQ(WaitForFile(QFile::decodeName(record)),
+                  "[-a]\n[" + picture + "]\nEXISTS\n[x" + picture + "y]\nEND\n");
+    }
 }
 
 } // namespace

@@ -32,14 +32,17 @@ WID=$(timeout 120 xdotool search --sync --name "^${P}c\\.png  \\[3/6\\] .*% - Zo
 wait_near "$WID" 30 90 160 || fail "c.png is not on screen: $(centre_colour "$WID")"
 
 # The prefetch has settled when the viewer has used no processor time for
-# two seconds (a decode keeps a core busy throughout).
-ticks() { awk '{ print $14 + $15 }' "/proc/$VIEWER_PID/stat"; }
+# two seconds (a decode keeps a core busy throughout) and none of its
+# threads is waiting for a core on a busy machine.
+ticks() { sed 's/.*) //' "/proc/$VIEWER_PID/stat" | awk '{ print $12 + $13 }'; }
+# (A thread's name may hold blanks: its state is the field after the ")".)
+runnable() { cat /proc/"$VIEWER_PID"/task/*/stat 2>/dev/null | sed 's/.*) //' | awk '$1 == "R" { n++ } END { print n + 0 }'; }
 previous=$(ticks)
 quiet=0
 for _ in $(seq 600); do
   sleep 0.5
   now=$(ticks)
-  if (( now - previous <= 1 )); then quiet=$((quiet + 1)); else quiet=0; fi
+  if (( now - previous <= 1 && $(runnable) == 0 )); then quiet=$((quiet + 1)); else quiet=0; fi
   previous=$now
   (( quiet >= 4 )) && break
 done

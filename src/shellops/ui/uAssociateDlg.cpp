@@ -113,10 +113,13 @@ void TfrmAssociate::AddItem(const TAssocEntry& entry, bool ticked)
     auto* item = new QListWidgetItem;
     item->setData(ExtRole, entry.Ext);
     item->setData(TypeRole, entry.MimeType);
-    if (entry.MimeType.isEmpty()) {
+    if (!FAssociator->CanOpen(entry.MimeType)) {
         // Nothing the desktop could open with the viewer: no tick to give.
+        // (A setting written before such types were refused may hold one.)
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        item->setText(QLatin1Char('.') + entry.Ext + QLatin1Char(' ') + Tr("frmAssociate.NoMimeType"));
+        const QString note = entry.MimeType.isEmpty() ? Tr("frmAssociate.NoMimeType")
+                                                      : Tr("frmAssociate.UnreadableType").arg(entry.MimeType);
+        item->setText(QLatin1Char('.') + entry.Ext + QLatin1Char(' ') + note);
     } else {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setText(QLatin1Char('.') + entry.Ext);
@@ -198,14 +201,23 @@ void TfrmAssociate::btnAddClick()
         ShowError(Tr("ALREADY_REGISTERED_EXT"), Tr("ERROR"));
         return;
     }
+    // The desktop would hand the viewer files it cannot show (scripts, web
+    // pages, documents): such a type is refused. One without any type is
+    // listed with its note and never associated.
+    const QString type = TFileAssociator::MimeTypeOfExtension(ext);
+    if (!type.isEmpty() && !FAssociator->CanOpen(type)) {
+        ShowError(Tr("UNREADABLE_TYPE_EXT").arg(ext.toUpper(), type), Tr("ERROR"));
+        return;
+    }
     FAssociator->AddExt(ext);
     const int index = FAssociator->IndexOf(ext);
     if (index < 0)
         return;
     TAssocEntry& entry = FAssociator->Entries.Items(index);
-    entry.Associate = !entry.MimeType.isEmpty();
+    entry.Associate = FAssociator->CanOpen(entry.MimeType);
     AddItem(entry, entry.Associate);
     FollowType(LB->item(LB->count() - 1));
+    edExt->clear();  // ready for the next one
 }
 
 void TfrmAssociate::btnDelClick()
