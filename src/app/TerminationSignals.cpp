@@ -13,11 +13,17 @@ int SignalPipe[2] = { -1, -1 };
 bool Requested = false;
 constexpr int Signals[] = { SIGTERM, SIGINT, SIGHUP };
 
-// Only async-signal-safe work here: one byte into the pipe.
+// The event loop takes up a signal at once unless the main thread is held
+// up (by a plug-in load the start waits for); then the alarm ends the
+// process as the signal itself would have.
+constexpr unsigned AnswerSeconds = 5;
+
+// Only async-signal-safe work here: one byte into the pipe, and the alarm.
 void OnSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(SignalPipe[0], &byte, 1);
+    ::alarm(AnswerSeconds);
 }
 
 } // namespace
@@ -31,6 +37,7 @@ void QuitOnTerminationSignals()
     auto* notifier
         = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        ::alarm(0);
         char bytes[16];
         while (::read(SignalPipe[1], bytes, sizeof bytes) > 0) { }
         Requested = true;
@@ -43,6 +50,7 @@ void QuitOnTerminationSignals()
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (int sig : Signals)
         ::sigaction(sig, &action, nullptr);
+    ::signal(SIGALRM, SIG_DFL);
 }
 
 bool TerminationRequested()

@@ -57,28 +57,6 @@ private slots:
         QVERIFY(ini.SectionExists(QStringLiteral("Window")));
     }
 
-    // A settings file that cannot be written at exit is named in a box (a
-    // folder has taken its place here: refused even where the tests run as
-    // root), once, and the window still closes.
-    void unwritableSettingsAreToldAtClose()
-    {
-        auto window = MakeWindow();
-        std::vector<TWarning> exitErrors;
-        window->ShowExitError = [&](const QString& text, const QString& caption) {
-            exitErrors.push_back({text, caption});
-        };
-        Show(*window);
-        QVERIFY(QDir().mkdir(Ini));
-        QVERIFY(window->close());
-        QCOMPARE(int(exitErrors.size()), 1);
-        QCOMPARE(exitErrors[0].Text, Ini + QStringLiteral(" に書き込めません"));
-        QCOMPARE(exitErrors[0].Caption, QStringLiteral("Zorvin Lite"));
-        QCOMPARE(window->SaveFailure(), exitErrors[0].Text);
-        window.reset();  // saves nothing twice
-        QCOMPARE(int(exitErrors.size()), 1);
-        QVERIFY(QFileInfo(Ini).isDir());
-    }
-
     // Until the first image of a folder arrives the title says what is
     // being opened.
     void openingCaptionThenTheImage()

@@ -137,13 +137,25 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("[Option]\nLoopList=0\n"));
     }
 
-    void refusedWriteAtExitIsSilent()
+    // A settings file that cannot be written at exit (a folder in its place:
+    // refused even where the tests run as root) is named in a box, once; the
+    // window still closes and the folder stays.
+    void refusedWriteAtExitIsTold()
     {
         QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("Zorvin.ini")));
-        TfrmMain window(Ini);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.close());
+        QStringList told;
+        {
+            TfrmMain window(Ini);
+            window.ShowExitError = [&told](const QString& text, const QString& caption) {
+                told << caption + QLatin1Char('|') + text;
+            };
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(window.close());
+            QCOMPARE(told, QStringList{QStringLiteral("Zorvin Lite|") + Ini + QStringLiteral(" に書き込めません")});
+            QCOMPARE(QStringLiteral("Zorvin Lite|") + window.SaveFailure(), told.value(0));
+        }
+        QCOMPARE(told.size(), 1);  // the window's end saves nothing twice
         QVERIFY(QFileInfo(Ini).isDir());
     }
 

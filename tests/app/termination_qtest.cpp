@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 #include "app/TerminationSignals.h"
 
@@ -30,6 +31,7 @@ private slots:
         QTimer::singleShot(0, [sig] { ::raise(sig); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(quitting.count(), 1);
+        QCOMPARE(::alarm(0), 0u);  // taken up: the alarm for a held-up loop is off
         QVERIFY(::sigaction(sig, nullptr, &action) == 0);
         QVERIFY(action.sa_handler == SIG_DFL);  // a second signal ends the process
     }

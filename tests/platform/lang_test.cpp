@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "platform/Lang.h"
@@ -92,6 +95,13 @@ TEST_F(LangTest, BrokenFilesAreSkippedAndTheOthersStillLoad)
     Write("9-other.txt", "[Language]\nId=13\nName=Text\n");
     QDir(Dir.path()).mkpath("sub");
     Write("sub/deep.lng", "[Language]\nId=14\nName=Deep\n");
+    // No files at all: a FIFO would block the opening, a device never ends.
+    const QString fifo = Dir.filePath("a-fifo.lng");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", Dir.filePath("b-zero.lng")));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("c-folder.lng"));
+    for (const char* name : {"a-fifo.lng", "b-zero.lng", "c-folder.lng"})
+        EXPECT_FALSE(Lang::ReadFile(Dir.filePath(name))) << name;
     const auto languages = Lang::Scan({Dir.path()});
     ASSERT_EQ(languages.size(), 2);
     EXPECT_EQ(languages[1].Name, "English");

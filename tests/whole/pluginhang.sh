@@ -4,6 +4,7 @@
 # for ever in IsSupported and one stuck in GetPicture on a file of theirs.
 # The window appears; the File menu's Exit ends the program with its
 # settings written, and so does SIGTERM, whatever the plug-in's thread does.
+# One stuck in GetPluginInfo holds up the start itself: SIGTERM ends it too.
 # Usage: pluginhang.sh <path of the built zorvin binary>
 BINARY=${1:?usage: pluginhang.sh <zorvin binary>}
 NAME=pluginhang
@@ -44,7 +45,6 @@ expect_end() {
 
 # A stuck plug-in: waits until its call is entered.
 wait_stuck() {
-  [[ -z "$file" ]] && return 0
   for _ in $(seq 200); do
     [[ -e "$TEST_PLUGIN_STUCK_MARK" ]] && return 0
     sleep 0.1
@@ -75,16 +75,33 @@ for plugin in endless:"" stuck_supported:supported.stk stuck_picture:picture.stk
   rm -f "$INI" "$TEST_PLUGIN_STUCK_MARK"
   start_limited "${args[@]}"
   wait_window "$name, Exit"
-  wait_stuck "$name, Exit"
+  [[ -n "$file" ]] && wait_stuck "$name, Exit"
   exit_through_menu
   expect_end "$name, Exit"
 
   rm -f "$INI" "$TEST_PLUGIN_STUCK_MARK"
   start_limited "${args[@]}"
   wait_window "$name, SIGTERM"
-  wait_stuck "$name, SIGTERM"
+  [[ -n "$file" ]] && wait_stuck "$name, SIGTERM"
   kill -TERM "$VIEWER_PID"
   expect_end "$name, SIGTERM"
 done
+
+# Nothing could save the settings here: the end alone counts.
+rm -f "$WORK"/bin/*.spi "$INI" "$TEST_PLUGIN_STUCK_MARK"
+cp "$SPI_DIR/stuck_info.spi" "$WORK/bin/" || fail "no stuck_info.spi in $SPI_DIR"
+start_limited
+wait_stuck "stuck_info"
+kill -TERM "$VIEWER_PID"
+for _ in $(seq 300); do
+  kill -0 "$VIEWER_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$VIEWER_PID" 2>/dev/null; then
+  kill -KILL "$VIEWER_PID"
+  fail "stuck_info, SIGTERM: the program did not end"
+fi
+{ wait "$VIEWER_PID"; } 2>/dev/null
+VIEWER_PID=""
 
 echo "PASS: hostile plug-ins neither hang the start nor keep the program alive"

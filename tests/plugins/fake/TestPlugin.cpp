@@ -9,6 +9,7 @@
 //   PLUGIN_ARCHIVE  exports the archive functions
 //   PLUGIN_ENDLESS_INFO    answers GetPluginInfo for every number: a filter
 //                          and a format name without end
+//   PLUGIN_STUCK_INFO      never returns from GetPluginInfo for its formats
 //   PLUGIN_STUCK_SUPPORTED never returns from IsSupported on its own data
 //   PLUGIN_STUCK_PICTURE   says yes in IsSupported and never returns from
 //                          GetPicture
@@ -63,6 +64,10 @@ extern "C" {
 #ifdef PLUGIN_VERSION
 SPI_EXPORT int GetPluginInfo(int infono, char* buf, int buflen)
 {
+#ifdef PLUGIN_STUCK_INFO
+    if (infono >= 2)
+        Stuck();
+#endif
 #ifdef PLUGIN_ENDLESS_INFO
     if (infono >= 2 && buflen > 0) {
         std::snprintf(buf, size_t(buflen), infono % 2 == 0 ? "*.e%d" : "Endless %d", infono);
