@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/NativePath.h"
+#include "platform/UniqueFd.h"
 
 namespace BoundedFile {
 
@@ -20,19 +21,6 @@ TReadResult Refused(TRefusal why, int error = 0)
     result.Errno = error;
     return result;
 }
-
-class TFd {
-public:
-    explicit TFd(int fd) : Fd(fd) {}
-    ~TFd()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    const int Fd;
-};
 
 // Reads until the end, or one byte past maxBytes to tell a file that grew.
 TReadResult ReadUpTo(int fd, int64_t maxBytes, int64_t expected)
@@ -75,7 +63,7 @@ TReadResult Read(const QString& path, int64_t maxBytes)
     const int fd = ::open(NativePath::Encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return Refused(errno == ENOENT || errno == ENOTDIR ? TRefusal::Missing : TRefusal::Unreadable, errno);
-    const TFd file(fd);
+    const TUniqueFd file(fd);
     struct stat info { };
     if (::fstat(fd, &info) != 0)
         return Refused(TRefusal::Unreadable, errno);

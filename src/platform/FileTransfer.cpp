@@ -1,6 +1,7 @@
 #include "platform/FileTransfer.h"
 
 #include "platform/NativePath.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,26 +46,10 @@ QString NameOf(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-class TFd {
-public:
-    explicit TFd(int fd) : Fd(fd) {}
-    ~TFd()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
-
 // A rename is durable only once its folder is flushed.
 void SyncFolder(const QString& folder)
 {
-    const TFd fd(::open(Enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TUniqueFd fd(::open(Enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() >= 0)
         ::fsync(fd.Get());
 }
@@ -123,7 +108,7 @@ int CopyContent(int in, int out, bool* reading)
 int WriteTempCopy(const QString& source, const QString& folder, QString* temp, QString* failed)
 {
     // Non-blocking so that a FIFO named like a picture cannot hang the window.
-    const TFd in(::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const TUniqueFd in(::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0) {
         *failed = source;

@@ -25,9 +25,9 @@ wait_window() {
   [[ -n "$WID" ]] || fail "$1: no window: $(tail -n 5 "$WORK/viewer.log")"
 }
 
-# Waits (at most 30 s, a bound for a hang) for the viewer's end and checks
-# that it ended normally with its settings written.
-expect_end() {
+# Waits (at most 30 s, a bound for a hang) for the viewer's end; its exit
+# status in END_STATUS.
+wait_end() {
   for _ in $(seq 300); do
     kill -0 "$VIEWER_PID" 2>/dev/null || break
     sleep 0.1
@@ -36,9 +36,15 @@ expect_end() {
     kill -KILL "$VIEWER_PID"
     fail "$1: the program did not end"
   fi
-  wait "$VIEWER_PID"
-  local status=$?
+  END_STATUS=0
+  { wait "$VIEWER_PID"; } 2>/dev/null || END_STATUS=$?
   VIEWER_PID=""
+}
+
+# The viewer's end, which must be normal with its settings written.
+expect_end() {
+  wait_end "$1"
+  local status=$END_STATUS
   [[ $status -eq 0 ]] || fail "$1: the program ended with status $status"
   grep -qx "\[Window\]" "$INI" 2>/dev/null || fail "$1: the settings were not written"
 }
@@ -93,15 +99,6 @@ cp "$SPI_DIR/stuck_info.spi" "$WORK/bin/" || fail "no stuck_info.spi in $SPI_DIR
 start_limited
 wait_stuck "stuck_info"
 kill -TERM "$VIEWER_PID"
-for _ in $(seq 300); do
-  kill -0 "$VIEWER_PID" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$VIEWER_PID" 2>/dev/null; then
-  kill -KILL "$VIEWER_PID"
-  fail "stuck_info, SIGTERM: the program did not end"
-fi
-{ wait "$VIEWER_PID"; } 2>/dev/null
-VIEWER_PID=""
+wait_end "stuck_info, SIGTERM"
 
 echo "PASS: hostile plug-ins neither hang the start nor keep the program alive"
