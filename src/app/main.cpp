@@ -23,6 +23,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ui/EarlyScreen.h"
 #include "platform/ui/SingleInstance.h"
+#include "settings/DecodeSettings.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -90,11 +91,7 @@ std::shared_ptr<THeadStartDecode> BeginHeadStart(const QString& path, const QStr
 {
     TOption options(settingsFile, screenSize);
     options.Load();
-    TDecodeParams params;
-    params.ScreenSize = screenSize;
-    params.AutoRotate = options.AutoRotate;
-    params.BackColor = uint32_t(options.BackColor);
-    return std::make_shared<THeadStartDecode>(path, params);
+    return std::make_shared<THeadStartDecode>(path, DecodeParamsOf(options, screenSize));
 }
 
 // Whether the application will show its window through X11: the X server's

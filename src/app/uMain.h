@@ -27,6 +27,7 @@ class TMainClient;
 class TMainInput;
 class TZorvinView;
 struct TDecodeParams;
+class TLiveDecodeParams;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
@@ -271,6 +272,8 @@ private:
     std::unique_ptr<TPluginLoad> FPluginLoad;
     // The collection for the loader's decodes; null until FinishStart.
     std::shared_ptr<std::atomic<TSPIs*>> FPluginHandle = std::make_shared<std::atomic<TSPIs*>>(nullptr);
+    // The decode parameters in force, which the options dialog replaces.
+    std::shared_ptr<TLiveDecodeParams> FDecodeParams;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;
