@@ -65,6 +65,11 @@ TfrmMain::TfrmMain(QWidget* parent)
 }
 
 TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
+    : TfrmMain(TProfileFile(settingsFile), parent)
+{
+}
+
+TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QLatin1String(CaptionFormat::Product));
@@ -117,9 +122,9 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     connect(FDelCurTimer, &QTimer::timeout, this, &TfrmMain::DelCurTimerTimer);
     InitSlideShow();
 
-    FOption = std::make_unique<TOption>(settingsFile, PrimaryScreenSize());
-    FOption->LoadWindowPlacement(*this);
-    FOption->Load();
+    FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
+    FOption->LoadWindowPlacement(*this, settings);
+    FOption->Load(settings);
     FSusieExtensions = std::make_unique<QStringList>();
     FDecodeParams = std::make_shared<TLiveDecodeParams>(
         DecodeParamsOf(*FOption, PrimaryScreenSize(), FSusieExtensions.get()));

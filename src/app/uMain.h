@@ -22,6 +22,7 @@ class QSlider;
 class QTimer;
 class QToolBar;
 class TOption;
+class TProfileFile;
 class TImageArea;
 class TMainClient;
 class TMainInput;
@@ -51,6 +52,9 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     // Settings from the given file (tests, other layouts).
     explicit TfrmMain(const QString& settingsFile, QWidget* parent = nullptr);
+    // Settings read already (the program reads Zorvin.ini once, at its
+    // start); they are written back to the file they came from.
+    explicit TfrmMain(const TProfileFile& settings, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     TOption& Option() const { return *FOption; }
