@@ -17,6 +17,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server
   xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic
+  # system calls watched by a whole-program test (the settings read once)
+  strace
   # a private session bus for the file-manager calls
   dbus-daemon
   # the window's texts read through accessibility (AT-SPI) by the

@@ -21,8 +21,10 @@
 #include "display/uZorvinView.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TProfileFile.h"
 #include "platform/ui/EarlyScreen.h"
 #include "platform/ui/SingleInstance.h"
+#include "settings/DecodeSettings.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -84,17 +86,13 @@ int HandOff(int argc, char* argv[], const QString& runtimeFolder, const TInstanc
     return 0;
 }
 
-// Decodes the start file with the settings the window will read, for the
+// Decodes the start file with the settings the window will have, for the
 // screen it will open on.
-std::shared_ptr<THeadStartDecode> BeginHeadStart(const QString& path, const QString& settingsFile, QSize screenSize)
+std::shared_ptr<THeadStartDecode> BeginHeadStart(const QString& path, const TProfileFile& settings, QSize screenSize)
 {
-    TOption options(settingsFile, screenSize);
-    options.Load();
-    TDecodeParams params;
-    params.ScreenSize = screenSize;
-    params.AutoRotate = options.AutoRotate;
-    params.BackColor = uint32_t(options.BackColor);
-    return std::make_shared<THeadStartDecode>(path, params);
+    TOption options(settings.FileName(), screenSize);
+    options.Load(settings);
+    return std::make_shared<THeadStartDecode>(path, DecodeParamsOf(options, screenSize));
 }
 
 // Whether the application will show its window through X11: the X server's
@@ -123,7 +121,11 @@ int main(int argc, char* argv[])
 
     const QString programFolder = ProgramFolder::Choose(
         ExecutableFolder(), qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));
-    const bool multiProcess = TOption::ReadMultiProcess(programFolder + QStringLiteral("Zorvin.ini"));
+    // Zorvin.ini is read here, once: the single-instance check, the head
+    // start, the plug-in load and the window all take their settings from
+    // this copy.
+    const TProfileFile settings(programFolder + QStringLiteral("Zorvin.ini"));
+    const bool multiProcess = TOption::ReadMultiProcess(settings);
 
     const QString runtimeFolder = SingleInstance::RuntimeFolder();
     TInstanceMutex mutex(runtimeFolder);
@@ -132,8 +134,6 @@ int main(int argc, char* argv[])
     // A mutex that cannot be made leaves this viewer without one; it runs.
     mutex.Create();
 
-    const QString settingsFile = programFolder + QStringLiteral("Zorvin.ini");
-
     // The start file's decode runs while the application connects to the
     // display and the window is built. It needs the screen's size for its
     // scale: asked of the X server directly when there is one, else of the
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
     std::shared_ptr<THeadStartDecode> headStart;
     if (argc > 1 && UsesX11()) {
         if (const QSize screen = EarlyScreenSize(); !screen.isEmpty())
-            headStart = BeginHeadStart(StartPath(argc, argv), settingsFile, screen);
+            headStart = BeginHeadStart(StartPath(argc, argv), settings, screen);
     }
 
     // The plug-ins load on a thread of their own, with the folder and the
@@ -152,8 +152,8 @@ int main(int argc, char* argv[])
     // of a plug-in format is decoded by that thread as soon as they are in.
     std::unique_ptr<TPluginLoad> pluginLoad;
     if (!headStart || !headStart->Started()) {
-        TOption options(settingsFile, QSize());
-        options.Load();
+        TOption options(settings.FileName(), QSize());
+        options.Load(settings);
         pluginLoad = std::make_unique<TPluginLoad>(options.SPIDir, options.DisableSPIs, ExecutableFolder(), headStart);
     }
 
@@ -170,12 +170,12 @@ int main(int argc, char* argv[])
     const QString startPath = StartPath(argc, argv);
     if (!startPath.isEmpty() && !headStart) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        headStart = BeginHeadStart(startPath, settingsFile, screen ? screen->size() : QSize());
+        headStart = BeginHeadStart(startPath, settings, screen ? screen->size() : QSize());
     }
 
-    // Settings are read when the window is created and written when it
+    // The window takes the settings read above and writes them when it
     // closes or, at the latest, when it is destroyed.
-    TfrmMain window;
+    TfrmMain window(settings);
     if (!startPath.isEmpty())
         window.SetStartPath(startPath);  // further arguments are ignored
     window.SetHeadStart(std::move(headStart));

@@ -33,6 +33,7 @@
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TProfileFile.h"
+#include "settings/DecodeSettings.h"
 #include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
 #include "platform/NativePath.h"
@@ -64,6 +65,11 @@ TfrmMain::TfrmMain(QWidget* parent)
 }
 
 TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
+    : TfrmMain(TProfileFile(settingsFile), parent)
+{
+}
+
+TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QLatin1String(CaptionFormat::Product));
@@ -116,9 +122,12 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     connect(FDelCurTimer, &QTimer::timeout, this, &TfrmMain::DelCurTimerTimer);
     InitSlideShow();
 
-    FOption = std::make_unique<TOption>(settingsFile, PrimaryScreenSize());
-    FOption->LoadWindowPlacement(*this);
-    FOption->Load();
+    FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
+    FOption->LoadWindowPlacement(*this, settings);
+    FOption->Load(settings);
+    FSusieExtensions = std::make_unique<QStringList>();
+    FDecodeParams = std::make_shared<TLiveDecodeParams>(
+        DecodeParamsOf(*FOption, PrimaryScreenSize(), FSusieExtensions.get()));
     const uint32_t back = uint32_t(FOption->BackColor);
     FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
     FDock->setVisible(FOption->MenuVisible);
@@ -134,7 +143,6 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     // The bars come after the first frame when their height is known from
     // an earlier start (or the dock is hidden): the picture is then drawn
     // where it stays, without the menus, the toolbars and the fonts.
-    FSusieExtensions = std::make_unique<QStringList>();
     if (!ReserveDockForFirstFrame())
         BuildBars();
     UpdateActions();
@@ -179,20 +187,14 @@ QImage TfrmMain::EarlyPicture() const
 {
     if (!FHeadStart || FStartPath.isEmpty())
         return QImage();
-    TDecodeParams params = DecodeParams();
-    params.AutoRotate = FOption->AutoRotate;
-    return FHeadStart->Peek(QFileInfo(FStartPath).absoluteFilePath(), params);
+    return FHeadStart->Peek(QFileInfo(FStartPath).absoluteFilePath(), DecodeParams());
 }
 
-// What the loader's decodes need besides auto-rotation and the plug-ins;
-// the head start's picture is taken only when these match its own.
+// The decode parameters in force; the head start's picture is taken only
+// when these match its own.
 TDecodeParams TfrmMain::DecodeParams() const
 {
-    TDecodeParams params;
-    params.ScreenSize = PrimaryScreenSize();
-    params.SusieExtensions = FSusieExtensions.get();
-    params.BackColor = uint32_t(FOption->BackColor);
-    return params;
+    return *FDecodeParams->Current();
 }
 
 // Everything of the start that the first frame does not show; framed when
@@ -293,18 +295,18 @@ void TfrmMain::CreateView()
     // The plug-ins arrive before anything is opened (FinishStart): the loader
     // reads their extension list, filled in place, and the collection from
     // FPluginHandle at each decode.
-    const TDecodeParams params = DecodeParams();
-    // The loader's decodes as usual, except that the start file's picture is
-    // taken from the head start when it matches.
-    TDecodeFunc decode = [head = FHeadStart, plugins = FPluginHandle, params](
+    // The loader's decodes as usual, with the parameters in force at each
+    // decode, except that the start file's picture is taken from the head
+    // start when it matches.
+    TDecodeFunc decode = [head = FHeadStart, plugins = FPluginHandle, live = FDecodeParams](
                              TBufImage* slot, const QString& path, bool autoRotate) {
-        TDecodeParams q = params;
+        TDecodeParams q = *live->Current();
         q.AutoRotate = autoRotate;
         q.Plugins = plugins->load();
         if (!head || !head->Take(path, q, slot))
             LoadSlot(slot, path, q);
     };
-    FView->Init(FOption.get(), params, {}, std::move(decode));
+    FView->Init(FOption.get(), DecodeParams(), {}, std::move(decode));
     FArea->OnResized = [this] { FView->RefreshView(true); };
 }
 

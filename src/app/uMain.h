@@ -22,11 +22,13 @@ class QSlider;
 class QTimer;
 class QToolBar;
 class TOption;
+class TProfileFile;
 class TImageArea;
 class TMainClient;
 class TMainInput;
 class TZorvinView;
 struct TDecodeParams;
+class TLiveDecodeParams;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
@@ -50,6 +52,9 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     // Settings from the given file (tests, other layouts).
     explicit TfrmMain(const QString& settingsFile, QWidget* parent = nullptr);
+    // Settings read already (the program reads Zorvin.ini once, at its
+    // start); they are written back to the file they came from.
+    explicit TfrmMain(const TProfileFile& settings, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     TOption& Option() const { return *FOption; }
@@ -271,6 +276,8 @@ private:
     std::unique_ptr<TPluginLoad> FPluginLoad;
     // The collection for the loader's decodes; null until FinishStart.
     std::shared_ptr<std::atomic<TSPIs*>> FPluginHandle = std::make_shared<std::atomic<TSPIs*>>(nullptr);
+    // The decode parameters in force, which the options dialog replaces.
+    std::shared_ptr<TLiveDecodeParams> FDecodeParams;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;

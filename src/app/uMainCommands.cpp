@@ -20,6 +20,7 @@
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "settings/OpenDialogSetup.h"
+#include "settings/DecodeSettings.h"
 #include "settings/uOption.h"
 #include "settings/uUtils.h"
 #include "settings/ui/TfrmOptionSusie.h"
@@ -120,8 +121,15 @@ void TfrmMain::actShowOptionExecute(QAction*)
     FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
     ApplyKeyBindings();
     BuildProgramsMenu();
+    // The decodes take the new parameters from here on; pictures decoded
+    // with the old ones (a transparent picture on the old background) are
+    // decoded again.
+    const bool stale = FDecodeParams->Replace(
+        DecodeParamsOf(*FOption, FDecodeParams->Current()->ScreenSize, FSusieExtensions.get()));
     if (FView) {
         FView->SetAutoRotate(FOption->AutoRotate);
+        if (stale)
+            FView->RefreshList();
         FView->RefreshView(true);
     }
     UpdateCaption();

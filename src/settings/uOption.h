@@ -39,7 +39,7 @@ struct TOverViewOption {
 
 // Every user setting of the program, held in memory for the whole run and
 // kept in Zorvin.ini. Load reads the file once at start-up; Save writes it
-// back once at exit. The window placement (section Window) is read and
+// back once at exit. Both walk the one table of keys (OptionKeys). The window placement (section Window) is read and
 // written apart, through IWindowPlacement.
 //
 // Values are used as read, except Buffer, which is raised to 1. A missing
@@ -52,18 +52,22 @@ public:
     TOption(const QString& fileName, QSize screenSize);
 
     void Load();
+    // The same from settings read already: nothing is read from disk.
+    void Load(const TProfileFile& ini);
     // Throws EProfileWriteError when the system refuses the write.
     void Save();
     // Both placement operations fit the rectangle to the window's screens
     // (FitWindowRect): a stored placement that no screen can show is never
     // applied, and only one that fits is written.
     void LoadWindowPlacement(IWindowPlacement& window) const;
+    void LoadWindowPlacement(IWindowPlacement& window, const TProfileFile& ini) const;
     // Throws EProfileWriteError when the system refuses the write.
     void SaveWindowPlacement(const IWindowPlacement& window) const;
 
     // Option/MultiProcess straight from the file, for the single-instance
     // check before any settings object exists.
     static bool ReadMultiProcess(const QString& fileName);
+    static bool ReadMultiProcess(const TProfileFile& ini);
 
     std::array<TProgramRec, ProgramCount> Programs;
     std::array<TZvFunc, ZvFuncCount> ZvFuncs;

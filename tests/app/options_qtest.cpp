@@ -13,6 +13,8 @@
 
 #include "WindowTestBase.h"
 #include "app/uMain.h"
+#include "display/uZorvinView.h"
+#include "platform/TProfileFile.h"
 #include "platform/Lang.h"
 #include "settings/ui/TfrmOptions.h"
 #include "settings/ui/uOptionDlg.h"
@@ -110,7 +112,43 @@ private slots:
         QCOMPARE(ran, QStringList{"actPrevImage"});
     }
 
+    // A transparent picture is put on the background colour as it is
+    // decoded: the colour confirmed in the dialog reaches the picture shown
+    // at once, not at the next start.
+    void aNewBackgroundReachesTheTransparentPictureShown()
+    {
+        Window.reset();
+        TProfileFile ini(Ini);
+        ini.WriteString(QStringLiteral("Susie"), QStringLiteral("SPIDir"), QStringLiteral(ZORVIN_SPI_DIR));
+        ini.Flush();
+        QImage clear(QSize(32, 24), QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        clear.setPixel(31, 23, qRgba(200, 30, 30, 255));  // wholly transparent reads as opaque
+        QVERIFY(clear.save(Folder + QStringLiteral("clear.png"), "PNG"));
+        Window = std::make_unique<TfrmMain>(Ini);
+        Window->SetStartPath(Folder + QStringLiteral("clear.png"));
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        QTRY_COMPARE(Corner(), QColor(Qt::black));
+        OnDialog([](TfrmOptionDlg& d) {
+            d.SelectPage(0);
+            d.Page(0)->findChild<QPushButton*>("btnWhite")->click();
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QCOMPARE(Window->Option().BackColor, 0xFFFFFF);
+        QTRY_COMPARE(Corner(), QColor(Qt::white));
+        QCOMPARE(Window->View()->CurrentName(), QStringLiteral("clear.png"));
+    }
+
 private:
+    // The shown picture's top left pixel; invalid while there is none.
+    QColor Corner() const
+    {
+        const QImage* picture = Window->View()->SourceBitmap();
+        return picture && !picture->isNull() ? QColor(picture->pixel(0, 0)) : QColor();
+    }
+
     // Works the dialog once it is shown modally.
     void OnDialog(std::function<void(TfrmOptionDlg&)> work, int tries = 200)
     {
