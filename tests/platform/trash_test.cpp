@@ -103,6 +103,20 @@ TEST_F(TrashTest, ASecondFileOfTheSameNameGetsAFreeName)
     EXPECT_EQ(Read(second.FilesPath), "two");
 }
 
+// A bare name is a file of the working folder, not of the root.
+TEST_F(TrashTest, ABareNameIsTheWorkingFoldersFile)
+{
+    Write(Pics + "/bare.jpg", "picture");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Pics));
+    TTrashedFile item;
+    const TFileOpResult r = MoveToTrash("bare.jpg", &item);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Pics + "/bare.jpg"));
+    EXPECT_EQ(Read(item.FilesPath), "picture");
+}
+
 TEST_F(TrashTest, AVanishedFileIsAFailure)
 {
     const TFileOpResult r = MoveToTrash(Pics + "/gone.jpg");
