@@ -7,25 +7,30 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
 #include <exception>
 
 #include "app/CaptionFormat.h"
+#include "app/LanguageMenu.h"
+#include "app/OverviewHost.h"
 #include "app/QtTranslations.h"
+#include "app/ExternalPrograms.h"
+#include "app/FileCommands.h"
+#include "app/FullScreen.h"
+#include "app/SlideShowPlayer.h"
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
 #include "app/TerminationSignals.h"
+#include "app/Toolbars.h"
+#include "app/WallpaperCommand.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
 #include "decode/PluginLoad.h"
@@ -33,8 +38,9 @@
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TProfileFile.h"
-#include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
+#include "shellops/ui/BrowseFolder.h"
+#include "shellops/ui/uMoveDlg.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -51,9 +57,6 @@ int Side(int64_t from, int64_t to)
     return int(std::clamp<int64_t>(to - from, 1, QWIDGETSIZE_MAX));
 }
 
-constexpr int MouseCheckerInterval = 450;
-constexpr int DelCurInterval = 1000;
-constexpr int HintHidePause = 6000;  // ms
 constexpr int IconDelayWithoutImage = 1000;  // ms
 
 } // namespace
@@ -95,26 +98,33 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
         return QFileDialog::getOpenFileName(this, QString(), folder, filters.join(QStringLiteral(";;")));
     };
 
-    InitFileCommands();
+    AskYesNo = [this](const QString& text, const QString& caption) {
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    ChooseFolder = [this](const QString& prompt, QString& folder) {
+        return BrowseFolder(this, prompt, QString(), folder);
+    };
+    ChooseConflict = [this](const QString& name, bool folder) { return TfrmMove::Ask(this, name, folder); };
 
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;
     FArea->setMouseTracking(true);
     FArea->installEventFilter(this);
-    BuildDock();
+    FBars = std::make_unique<TToolbars>(*this, *FActions);
+    FDock = FBars->Dock();
     FInput = std::make_unique<TMainInput>(this, FArea);
     FClient = new TMainClient(FDock, FArea, this);
     setCentralWidget(FClient);
     resize(DefaultClientWidth, DefaultClientHeight);
     setMinimumSize(SmallestWidth, SmallestHeight);
 
-    FMouseChecker = new QTimer(this);
-    FMouseChecker->setInterval(MouseCheckerInterval);
-    connect(FMouseChecker, &QTimer::timeout, this, &TfrmMain::MouseCheckerTimer);
-    FDelCurTimer = new QTimer(this);
-    FDelCurTimer->setInterval(DelCurInterval);
-    connect(FDelCurTimer, &QTimer::timeout, this, &TfrmMain::DelCurTimerTimer);
-    InitSlideShow();
+    FFullScreen = std::make_unique<TFullScreen>(*this, *FActions, FClient, FDock, FArea);
+    FOverviewHost = std::make_unique<TOverviewHost>(*this, *FActions, FArea);
+    FPrograms = std::make_unique<TExternalPrograms>(*this, *FActions);
+    FWallpaper = std::make_unique<TWallpaperCommand>(*this, *FActions);
+    FFileCommands = std::make_unique<TFileCommands>(*this, *FActions, FArea);
+    FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
+    BindCommands();
 
     FOption = std::make_unique<TOption>(settingsFile, PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this);
@@ -126,16 +136,16 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     // the built-in Japanese.
     // The commands took their texts when they were made, so the window
     // listens before the switch.
-    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
-    FLanguages = Lang::Scan(LanguageFolders());
-    Lang::Select(FOption->Language, FLanguages);
+    FLanguage = std::make_unique<TLanguageMenu>(QFileInfo(FOption->FileName).absolutePath(),
+                                                [this] { Retranslate(); });
+    FLanguage->Select(FOption->Language);
     FollowLanguageWithQtTexts();
-    FToolbarLayout = TToolbarLayout::Load(ToolbarFile());
+    FBars->LoadLayout();
     // The bars come after the first frame when their height is known from
     // an earlier start (or the dock is hidden): the picture is then drawn
     // where it stays, without the menus, the toolbars and the fonts.
     FSusieExtensions = std::make_unique<QStringList>();
-    if (!ReserveDockForFirstFrame())
+    if (!FBars->ReserveForFirstFrame(FClient))
         BuildBars();
     UpdateActions();
 }
@@ -147,7 +157,7 @@ void TfrmMain::SetPluginLoad(std::unique_ptr<TPluginLoad> load)
 
 TfrmMain::~TfrmMain()
 {
-    Lang::RemoveOnChanged(FLanguageListener);
+    FLanguage.reset();  // no retranslation while the window goes
     SaveAtExit();
     FView.reset();  // stops the loader before the settings go
 }
@@ -201,7 +211,7 @@ void TfrmMain::FinishStart(bool framed)
 {
     FStarting = false;
     StartPluginLoad();  // while the bars are built
-    if (!FMenuBar)
+    if (!FBars->Built())
         BuildBars();
     BuildProgramsMenu();  // with the programs as the settings have them now
     if (framed) {
@@ -210,7 +220,7 @@ void TfrmMain::FinishStart(bool framed)
         FActions->LoadIcons();
     }
     FClient->ReserveDockHeight(-1);
-    DockHeightCache::Write(DockHeightFile(), DockSignature(), FDock->sizeHint().height());
+    FBars->RememberHeight();
     LoadPlugins();
     FHeadStart.reset();  // the loader holds it until the start file is taken
     const int order = FOption->SortOrder;
@@ -239,7 +249,7 @@ void TfrmMain::FinishStart(bool framed)
 
 void TfrmMain::FormShow()
 {
-    FMouseChecker->start();
+    FFullScreen->StartRevealCheck();
     Act("actToggleMenu")->setChecked(FOption->MenuVisible);
     FDock->setVisible(FOption->MenuVisible);
 }
@@ -261,8 +271,7 @@ void TfrmMain::CreateView()
             return;  // the early picture: no list, no caption yet
         UpdateCaption();
         UpdateActions();
-        if (FOverview)
-            FOverview->UpdateRect();
+        FOverviewHost->ViewMoved();
         if (!FIconsLoaded) {
             FIconsLoaded = true;
             FArea->AfterNextPaint = [this] { FActions->LoadIcons(); };
@@ -275,8 +284,7 @@ void TfrmMain::CreateView()
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
-        if (FOverview)
-            FOverview->ClearPicture();
+        FOverviewHost->Opening();
     };
     FView->OnError = [this](TZorvinView*, const QString& path, const QString& key) {
         if (key == QLatin1String(TZorvinView::FileNotSupported))
@@ -330,6 +338,63 @@ void TfrmMain::LoadPlugins()
     FPluginHandle->store(FSPIs.get());
 }
 
+QWidget* TfrmMain::MenuDock() const
+{
+    return FDock;
+}
+
+QSlider* TfrmMain::PosBar() const
+{
+    return FBars->PosBar();
+}
+
+QMenu* TfrmMain::ProgramsMenu() const
+{
+    return FBars->ProgramsMenu();
+}
+
+QToolBar* TfrmMain::ToolBar() const
+{
+    return FBars->ToolBar();
+}
+
+// The bars, then the submenus the other parts fill.
+void TfrmMain::BuildBars()
+{
+    FBars->Build();
+    FLanguage->Fill(FBars->LanguageMenu());
+}
+
+void TfrmMain::BuildProgramsMenu()
+{
+    if (QMenu* menu = FBars->ProgramsMenu())  // built with the bars
+        FPrograms->FillMenu(menu);
+}
+
+// Texts that are not bound one by one: the commands, whose captions the
+// programs submenu overrides with the programs' names, and the caption.
+void TfrmMain::Retranslate()
+{
+    FActions->Retranslate();
+    BuildProgramsMenu();
+    UpdateCaption();
+}
+
+TfrmOverview* TfrmMain::Overview() const
+{
+    return FOverviewHost->Window();
+}
+
+bool TfrmMain::InFullScreen() const
+{
+    return FFullScreen->Active();
+}
+
+void TfrmMain::ToggleFullScreen()
+{
+    FFullScreen->Toggle();
+}
+
 void TfrmMain::OpenPath(const QString& path, bool allowFolder)
 {
     if (FView)
@@ -344,16 +409,17 @@ void TfrmMain::ImageChanged()
     UpdatePositionBar();
     if (FOption->ResetZoom)
         Act("actShowWindowSize")->setChecked(true);
-    OverviewImageChanged();
+    FOverviewHost->ImageChanged();
     UpdateActions();
 }
 
 void TfrmMain::UpdatePositionBar()
 {
-    if (!FPosBar)
+    QSlider* bar = FBars->PosBar();
+    if (!bar)
         return;
-    FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
-    FPosBar->setValue(FView->ImageIndex());
+    bar->setMaximum(std::max(0, FView->ImageCount() - 1));
+    bar->setValue(FView->ImageIndex());
 }
 
 // The bar is the user's way back into the list, also when the view shows
@@ -361,7 +427,19 @@ void TfrmMain::UpdatePositionBar()
 void TfrmMain::PosBarEndTrack()
 {
     if (FView && FView->ImageCount() > 0)
-        FView->GoToIndex(FPosBar->value());
+        FView->GoToIndex(FBars->PosBar()->value());
+}
+
+void TfrmMain::ListShrank()
+{
+    if (FView->HasImage())
+        UpdatePositionBar();
+    UpdateCaption();
+}
+
+const TUndoList& TfrmMain::UndoList() const
+{
+    return FFileCommands->Undo();
 }
 
 void TfrmMain::UpdateCaption()
@@ -383,18 +461,19 @@ void TfrmMain::UpdateCaption()
 
 void TfrmMain::UpdateActions()
 {
-    FActions->Update(FView && FView->HasImage(), FFullScreen);
-    Act("actUndo")->setEnabled(!FUndo.IsEmpty());
+    FActions->Update(FView && FView->HasImage(), InFullScreen());
+    Act("actUndo")->setEnabled(!FFileCommands->Undo().IsEmpty());
 }
 
-void TfrmMain::RunAction(QAction* action, TActionHandler handler)
+void TfrmMain::RunAction(QAction* action, const TActionHandler& handler)
 {
     // The rule is run again: the state may have changed since the last update.
-    if (!FActions->Allowed(action, FView && FView->HasImage(), FFullScreen)) {
+    if (!FActions->Allowed(action, FView && FView->HasImage(), InFullScreen())) {
         action->setEnabled(false);
         return;
     }
-    (this->*handler)(action);
+    if (handler)
+        handler(action);
     UpdateActions();
 }
 
@@ -421,15 +500,8 @@ void TfrmMain::PrevImage()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FArea && event->type() == QEvent::MouseMove)
-        ShowCursorAgain();
-    // Button hints stay on screen for six seconds.
-    if (event->type() == QEvent::ToolTip && watched->parent() == FToolBar) {
-        auto* button = static_cast<QWidget*>(watched);
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), button->toolTip(), button, {},
-                           HintHidePause);
-        return true;
-    }
+    if (watched == FArea && event->type() == QEvent::MouseMove && FFullScreen)
+        FFullScreen->CursorMoved();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -449,7 +521,7 @@ void TfrmMain::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     // Only the first file counts.
-    StopSlideShow();
+    FSlideShow->Stop();
     OpenPath(urls.first().toLocalFile(), true);
     activateWindow();
     raise();
@@ -473,40 +545,28 @@ void TfrmMain::SaveAtExit()
     if (FSaved)
         return;
     FSaved = true;
-    FDelCurTimer->stop();
-    FMouseChecker->stop();
+    FFullScreen->StopTimers();
     // A show running at exit puts back what it replaced first, so that the
     // settings file keeps the user's own enlarge setting and order, and the
     // placement saved is the window's, not the full screen's.
-    StopSlideShow();
+    FSlideShow->Stop();
     setAcceptDrops(false);
     // An overview open at exit opens again at the next start.
-    if (FOverview) {
-        CloseOverview();
-        FOption->OverView.Active = true;
-    }
+    FOverviewHost->CloseForExit();
     // A window that was never shown has no view: the stored last file stays.
     if (FView)
         FOption->LastFile = FView->CurrentFolder() + FView->CurrentName();
-    if (!FFullScreen)
+    if (!InFullScreen())
         FOption->MenuVisible = !FDock->isHidden();
     FOption->SortAscend = Act("actSortAscend")->isChecked();
     FOption->Language = Lang::CurrentId();
     // A refused write of the layout costs only the bars' arrangement; one of
     // the settings file is told (SaveFailure), and the old file stays whole.
     // Closing in full screen keeps the placement saved on entering it.
-    if (FMenuBar) {  // a window closed before its bars were built keeps the stored layout
-        FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
-        FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
-        FToolbarLayout.PositionBarVisible = !FPositionToolBar->isHidden();
-    }
-    try {
-        FToolbarLayout.Save(ToolbarFile());
-    } catch (const std::exception&) {
-    }
+    FBars->SaveLayout();
     try {
         FOption->Save();
-        if (!FFullScreen)
+        if (!InFullScreen())
             FOption->SaveWindowPlacement(*this);
     } catch (const EProfileWriteError& error) {
         FSaveFailure = Tr("MSG_CANNOT_WRITE").arg(NativePath::ForDisplay(error.Path()));

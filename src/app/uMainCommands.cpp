@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "app/SlideShowPlayer.h"
 #include "app/TImageArea.h"
 #include "app/uAbout.h"
 #include "platform/ui/FileManagerBus.h"
@@ -28,7 +29,7 @@
 
 void TfrmMain::actOpenExecute(QAction*)
 {
-    StopSlideShow();
+    FSlideShow->Stop();
     OpenDialogSetup::TStartFolderInputs in;
     in.CurrentFolder = FView ? FView->CurrentFolder() : QString();
     in.OpenLastFolder = FOption->OpenLastFolder;
@@ -98,12 +99,12 @@ void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
 // it is used.
 void TfrmMain::actShowOptionExecute(QAction*)
 {
-    StopSlideShow();
+    FSlideShow->Stop();
     TfrmOptionDlg dialog(*FOption, this);
-    dialog.SetPageFactory(6, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
+    dialog.SetPageFactory(dialog.PageNamed(QStringLiteral("OPTION_SUSIE")), [this](TOption& option, QWidget* parent) -> TfrmOptions* {
         return new TfrmOptionSusie(option, parent, FSPIs.get());
     });
-    dialog.SetPageFactory(7, [this](TOption& option, QWidget* parent) -> TfrmOptions* {
+    dialog.SetPageFactory(dialog.PageNamed(QStringLiteral("OPTION_ASSOCIATION")), [this](TOption& option, QWidget* parent) -> TfrmOptions* {
         QStringList readable;
         SplitList(TFileAssociator::DefaultExtensions(), QStringLiteral(";"), &readable);
         if (FSusieExtensions)
@@ -112,10 +113,10 @@ void TfrmMain::actShowOptionExecute(QAction*)
         return new TfrmAssociate(option, parent, TAssocFiles::ForUser(folder), ProgramFolder::ExecutablePath(),
             readable);
     });
-    dialog.SelectPage(FOptionPage);
+    dialog.SelectPage(std::max(0, dialog.PageNamed(FOptionPage)));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    FOptionPage = dialog.CurrentPageIndex();
+    FOptionPage = dialog.PageName(dialog.CurrentPageIndex());
     const uint32_t back = uint32_t(FOption->BackColor);
     FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
     ApplyKeyBindings();
@@ -127,17 +128,17 @@ void TfrmMain::actShowOptionExecute(QAction*)
     UpdateCaption();
 }
 
-// The two registration commands open the dialog on their page: the page's
-// place in the built-in tree, whatever the language.
+// The two registration commands open the dialog on their page, named as in
+// the dialog's tree, whatever the language.
 void TfrmMain::actShowRegProgDlgExecute(QAction*)
 {
-    FOptionPage = 3;  // "外部プログラム"
+    FOptionPage = QStringLiteral("OPTION_PROGRAM");
     Act("actShowOption")->trigger();
 }
 
 void TfrmMain::actShowRegFolderDlgExecute(QAction*)
 {
-    FOptionPage = 1;  // "ファイル操作"
+    FOptionPage = QStringLiteral("OPTION_FILE");
     Act("actShowOption")->trigger();
 }
 
@@ -251,4 +252,49 @@ void TfrmMain::actDragExecute(QAction* sender)
     else
         dy = step;
     ScrollView(dx, dy);
+}
+
+// The commands that are the window's own: the view's, the window's and the
+// parts not yet in classes of their own.
+void TfrmMain::BindCommands()
+{
+    using THandler = void (TfrmMain::*)(QAction*);
+    const std::pair<const char*, THandler> handlers[] = {
+        {"actOpen", &TfrmMain::actOpenExecute},
+        {"actOpenCurDir", &TfrmMain::actOpenCurDirExecute},
+        {"actShowProperty", &TfrmMain::actShowPropertyExecute},
+        {"actExit", &TfrmMain::actExitExecute},
+        {"actShowOption", &TfrmMain::actShowOptionExecute},
+        {"actShowRegProgDlg", &TfrmMain::actShowRegProgDlgExecute},
+        {"actShowRegFolderDlg", &TfrmMain::actShowRegFolderDlgExecute},
+        {"actShowAbout", &TfrmMain::actShowAboutExecute},
+        {"actToggleMenu", &TfrmMain::actToggleMenuExecute},
+        {"actShowTop", &TfrmMain::actShowTopExecute},
+        {"actNextImage", &TfrmMain::actNextImageExecute},
+        {"actPrevImage", &TfrmMain::actPrevImageExecute},
+        {"actZoomIn", &TfrmMain::actZoomInExecute},
+        {"actZoomOut", &TfrmMain::actZoomOutExecute},
+        {"actShowWindowSize", &TfrmMain::actShowResizedExecute},
+        {"actShowActualSize", &TfrmMain::actShowResizedExecute},
+        {"actSWShowMode", &TfrmMain::actSWShowModeExecute},
+        {"actRefresh", &TfrmMain::actRefreshExecute},
+        {"actRotateRight", &TfrmMain::actRotateRightExecute},
+        {"actRotateLeft", &TfrmMain::actRotateLeftExecute},
+        {"actSortName", &TfrmMain::actSortRandomExecute},
+        {"actSortSize", &TfrmMain::actSortRandomExecute},
+        {"actSortDate", &TfrmMain::actSortRandomExecute},
+        {"actSortRandom", &TfrmMain::actSortRandomExecute},
+        {"actSortAscend", &TfrmMain::actSortAscendExecute},
+        {"actDragLeft", &TfrmMain::actDragExecute},
+        {"actDragLeft2", &TfrmMain::actDragExecute},
+        {"actDragRight", &TfrmMain::actDragExecute},
+        {"actDragRight2", &TfrmMain::actDragExecute},
+        {"actDragTop", &TfrmMain::actDragExecute},
+        {"actDragTop2", &TfrmMain::actDragExecute},
+        {"actDragBottom", &TfrmMain::actDragExecute},
+        {"actDragBottom2", &TfrmMain::actDragExecute},
+        {"actLoupe", &TfrmMain::actLoupeExecute},
+    };
+    for (const auto& [name, handler] : handlers)
+        FActions->Bind(name, [this, handler = handler](QAction* sender) { (this->*handler)(sender); });
 }
