@@ -42,6 +42,7 @@
 #include "shellops/ui/BrowseFolder.h"
 #include "shellops/ui/uMoveDlg.h"
 #include "platform/NativePath.h"
+#include "platform/ColorRef.h"
 
 namespace {
 
@@ -129,8 +130,7 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FOption = std::make_unique<TOption>(settingsFile, PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this);
     FOption->Load();
-    const uint32_t back = uint32_t(FOption->BackColor);
-    FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     FDock->setVisible(FOption->MenuVisible);
     // The language: the one the settings name when its file is found, else
     // the built-in Japanese.

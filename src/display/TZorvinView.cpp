@@ -11,6 +11,7 @@
 #include "display/TGifPlayer.h"
 #include "display/uImageUtils.h"
 #include "decode/TZorvinImageType.h"
+#include "platform/ColorRef.h"
 #include "platform/NativePath.h"
 #include "settings/uOption.h"
 
@@ -246,8 +247,7 @@ void TZorvinView::ScrollTo(QPoint point)
 
 QColor TZorvinView::BackColor() const
 {
-    const uint32_t c = Options ? uint32_t(Options->BackColor) : 0;
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return QColor(ColorRef::ToRgb(Options ? uint32_t(Options->BackColor) : 0));
 }
 
 int TZorvinView::ReductionMode() const
