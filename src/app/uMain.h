@@ -200,7 +200,6 @@ private:
     void actSortRandomExecute(QAction* sender);
     void actSortAscendExecute(QAction*);
     void actDragExecute(QAction* sender);
-    void actLoupeExecute(QAction*);
 
     void FormShow();
     void CreateView();

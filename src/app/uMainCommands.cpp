@@ -17,6 +17,7 @@
 #include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "decode/SPIs.h"
+#include "platform/ColorRef.h"
 #include "platform/DesktopOpen.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
@@ -90,10 +91,6 @@ void TfrmMain::actShowPropertyExecute(QAction*)
     });
 }
 
-// Commands whose work comes with later pieces of the program: they exist
-// now with their captions and enabling rules, and do nothing yet.
-void TfrmMain::actLoupeExecute(QAction*) {}            // never enabled
-
 // The options dialog, on the page shown last when it was confirmed. What
 // the window holds of the settings follows at once; the rest is read where
 // it is used.
@@ -117,8 +114,7 @@ void TfrmMain::actShowOptionExecute(QAction*)
     if (dialog.exec() != QDialog::Accepted)
         return;
     FOptionPage = dialog.PageName(dialog.CurrentPageIndex());
-    const uint32_t back = uint32_t(FOption->BackColor);
-    FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     ApplyKeyBindings();
     BuildProgramsMenu();
     if (FView) {
@@ -293,8 +289,10 @@ void TfrmMain::BindCommands()
         {"actDragTop2", &TfrmMain::actDragExecute},
         {"actDragBottom", &TfrmMain::actDragExecute},
         {"actDragBottom2", &TfrmMain::actDragExecute},
-        {"actLoupe", &TfrmMain::actLoupeExecute},
     };
     for (const auto& [name, handler] : handlers)
         FActions->Bind(name, [this, handler = handler](QAction* sender) { (this->*handler)(sender); });
+    // The loupe is in the command list with its caption, never enabled, and
+    // does nothing.
+    FActions->Bind("actLoupe", [](QAction*) {});
 }
