@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/uMain.h"
+#include "app/ViewCommands.h"
 #include "app/uSlideShow.h"
 #include "display/uZorvinView.h"
 #include "settings/SlideShowScale.h"
@@ -74,7 +75,7 @@ void TSlideShowPlayer::Start()
         FWindow.ToggleFullScreen();
     if (show.Random) {
         random->setChecked(true);
-        FWindow.SortBy(random);
+        FWindow.ViewCommands().SortBy(random);
     }
     option.EnlargePicture = show.Enlarge;
     // The show goes on from the current image; the first step comes one
@@ -100,7 +101,7 @@ void TSlideShowPlayer::Stop()
     if (!FSavedRandomChecked && option.SlideShow.Random && FSavedSortOrder < RandomOrder) {
         QAction* sort = FWindow.Actions()[SortActions[FSavedSortOrder]];
         sort->setChecked(true);
-        FWindow.SortBy(sort);
+        FWindow.ViewCommands().SortBy(sort);
     }
     if (FWindow.InFullScreen() && !FSavedFullScreen)
         FWindow.ToggleFullScreen();
@@ -124,5 +125,5 @@ void TSlideShowPlayer::Tick()
     }
     // The next-image handler itself, whatever its command's state: with
     // LoopList off the show rests on the last image until it is stopped.
-    FWindow.NextImage();
+    FWindow.ViewCommands().NextImage();
 }

@@ -30,6 +30,7 @@
 #include "app/TMainInput.h"
 #include "app/TerminationSignals.h"
 #include "app/Toolbars.h"
+#include "app/ViewCommands.h"
 #include "app/WallpaperCommand.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
@@ -124,6 +125,7 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FPrograms = std::make_unique<TExternalPrograms>(*this, *FActions);
     FWallpaper = std::make_unique<TWallpaperCommand>(*this, *FActions);
     FFileCommands = std::make_unique<TFileCommands>(*this, *FActions, FArea);
+    FViewCommands = std::make_unique<TViewCommands>(*this, *FActions);
     FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
     BindCommands();
 
@@ -475,27 +477,6 @@ void TfrmMain::RunAction(QAction* action, const TActionHandler& handler)
     if (handler)
         handler(action);
     UpdateActions();
-}
-
-void TfrmMain::NextImage()
-{
-    if (!FView)
-        return;
-    if (!FView->IsAtEnd())
-        FView->StepNext();
-    else if (FOption->LoopList && FView->ImageCount() > 0)
-        FView->GoToIndex(0);
-}
-
-void TfrmMain::PrevImage()
-{
-    if (!FView)
-        return;
-    const int index = FView->ImageIndex();
-    if (index != 0 && index != -1)
-        FView->StepPrev();
-    else if (FOption->LoopList && FView->ImageCount() > 0)
-        FView->GoToIndex(FView->ImageCount() - 1);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

@@ -29,6 +29,7 @@ class TfrmOverview;
 class TSPIs;
 class TPluginLoad;
 class TSlideShowPlayer;
+class TViewCommands;
 class TToolbars;
 class TLanguageMenu;
 class TFileCommands;
@@ -102,8 +103,6 @@ public:
     // Why the settings file could not be written at exit; empty when it was.
     const QString& SaveFailure() const { return FSaveFailure; }
 
-    void NextImage();
-    void PrevImage();
     void UpdateCaption();
     // The "外部プログラムで開く" submenu: one entry per registered program,
     // then the registration command. Built at the first showing and again
@@ -159,8 +158,8 @@ public:
     TSlideShowPlayer& SlideShow() const { return *FSlideShow; }
     // The full-screen command's work, for the parts that switch it.
     void ToggleFullScreen();
-    // Sorts the list by the order of a sort command (its data).
-    void SortBy(QAction* sort) { actSortRandomExecute(sort); }
+    // The view's commands (stepping, zoom, sorting, dragging).
+    TViewCommands& ViewCommands() const { return *FViewCommands; }
 
     // The overview window while it is open, and its host, which owns its
     // commands.
@@ -188,18 +187,6 @@ private:
     void actShowAboutExecute(QAction*);
     void actToggleMenuExecute(QAction*);
     void actShowTopExecute(QAction*);
-    void actNextImageExecute(QAction*);
-    void actPrevImageExecute(QAction*);
-    void actZoomInExecute(QAction*);
-    void actZoomOutExecute(QAction*);
-    void actShowResizedExecute(QAction*);
-    void actSWShowModeExecute(QAction*);
-    void actRefreshExecute(QAction*);
-    void actRotateRightExecute(QAction*);
-    void actRotateLeftExecute(QAction*);
-    void actSortRandomExecute(QAction* sender);
-    void actSortAscendExecute(QAction*);
-    void actDragExecute(QAction* sender);
 
     void FormShow();
     void CreateView();
@@ -244,6 +231,7 @@ private:
     std::unique_ptr<TExternalPrograms> FPrograms;
     std::unique_ptr<TWallpaperCommand> FWallpaper;
     std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TViewCommands> FViewCommands;
 
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

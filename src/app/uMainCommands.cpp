@@ -1,6 +1,6 @@
-// The main window's command handlers. Each runs only when its action's
-// enabling rule allows it (TfrmMain::RunAction), so a handler that needs an
-// image may take the view's image for granted.
+// The main window's own command handlers; the parts bind theirs. Each runs
+// only when its action's enabling rule allows it (TfrmMain::RunAction), so a
+// handler that needs an image may take the view's image for granted.
 
 #include "app/uMain.h"
 
@@ -164,94 +164,9 @@ void TfrmMain::actShowTopExecute(QAction* sender)
         show();  // Qt hides a window whose flags change; state and place stay
 }
 
-void TfrmMain::actNextImageExecute(QAction*)
-{
-    NextImage();
-}
-
-void TfrmMain::actPrevImageExecute(QAction*)
-{
-    PrevImage();
-}
-
-void TfrmMain::actZoomInExecute(QAction*)
-{
-    const int step = TZorvinView::ZoomInStep(FView->Zoom());
-    if (step > 0)
-        FView->ZoomTo(step);
-}
-
-void TfrmMain::actZoomOutExecute(QAction*)
-{
-    const int step = TZorvinView::ZoomOutStep(FView->Zoom());
-    if (step > 0)
-        FView->ZoomTo(step);
-}
-
-void TfrmMain::actShowResizedExecute(QAction*)
-{
-    FView->SetActualSize(Act("actShowActualSize")->isChecked());
-}
-
-void TfrmMain::actSWShowModeExecute(QAction*)
-{
-    if (!Act("actShowActualSize")->isChecked())
-        Act("actShowActualSize")->trigger();
-    else
-        Act("actShowWindowSize")->trigger();
-}
-
-void TfrmMain::actRefreshExecute(QAction*)
-{
-    FView->RefreshList();
-}
-
-void TfrmMain::actRotateRightExecute(QAction*)
-{
-    FView->RotateCurrentRight();
-}
-
-void TfrmMain::actRotateLeftExecute(QAction*)
-{
-    FView->RotateCurrentLeft();
-}
-
-void TfrmMain::actSortRandomExecute(QAction* sender)
-{
-    FOption->SortOrder = uint8_t(sender->data().toInt());
-    FView->SetSortOrder(FOption->SortOrder, Act("actSortAscend")->isChecked());
-}
-
-void TfrmMain::actSortAscendExecute(QAction* sender)
-{
-    // SortAscend itself is taken from the mark when the window closes.
-    FView->SetSortOrder(FOption->SortOrder, sender->isChecked());
-}
-
-void TfrmMain::actDragExecute(QAction* sender)
-{
-    const QString name = sender->objectName();
-    // Distances are used as read from the settings file; one beyond any
-    // picture is dropped whole by the view, so the clamp changes nothing
-    // but keeps the negation defined.
-    constexpr int Limit = 1 << 30;
-    const int step = std::clamp(name.endsWith(QLatin1Char('2')) ? FOption->DragPixel2 : FOption->DragPixel,
-                                -Limit, Limit);
-    int dx = 0;
-    int dy = 0;
-    if (name.startsWith(QLatin1String("actDragLeft")))
-        dx = -step;
-    else if (name.startsWith(QLatin1String("actDragRight")))
-        dx = step;
-    else if (name.startsWith(QLatin1String("actDragTop")))
-        dy = -step;
-    else
-        dy = step;
-    ScrollView(dx, dy);
-}
-
-// The commands that are the window's own: the view's, the window's and the
-// parts not yet in classes of their own.
+// The commands that are the window's own: opening a file, the current
+// file's folder and properties, the options dialog and its two shortcuts,
+// the window's menu and stay-on-top marks, About and exit.
 void TfrmMain::BindCommands()
 {
     using THandler = void (TfrmMain::*)(QAction*);
@@ -266,29 +181,6 @@ void TfrmMain::BindCommands()
         {"actShowAbout", &TfrmMain::actShowAboutExecute},
         {"actToggleMenu", &TfrmMain::actToggleMenuExecute},
         {"actShowTop", &TfrmMain::actShowTopExecute},
-        {"actNextImage", &TfrmMain::actNextImageExecute},
-        {"actPrevImage", &TfrmMain::actPrevImageExecute},
-        {"actZoomIn", &TfrmMain::actZoomInExecute},
-        {"actZoomOut", &TfrmMain::actZoomOutExecute},
-        {"actShowWindowSize", &TfrmMain::actShowResizedExecute},
-        {"actShowActualSize", &TfrmMain::actShowResizedExecute},
-        {"actSWShowMode", &TfrmMain::actSWShowModeExecute},
-        {"actRefresh", &TfrmMain::actRefreshExecute},
-        {"actRotateRight", &TfrmMain::actRotateRightExecute},
-        {"actRotateLeft", &TfrmMain::actRotateLeftExecute},
-        {"actSortName", &TfrmMain::actSortRandomExecute},
-        {"actSortSize", &TfrmMain::actSortRandomExecute},
-        {"actSortDate", &TfrmMain::actSortRandomExecute},
-        {"actSortRandom", &TfrmMain::actSortRandomExecute},
-        {"actSortAscend", &TfrmMain::actSortAscendExecute},
-        {"actDragLeft", &TfrmMain::actDragExecute},
-        {"actDragLeft2", &TfrmMain::actDragExecute},
-        {"actDragRight", &TfrmMain::actDragExecute},
-        {"actDragRight2", &TfrmMain::actDragExecute},
-        {"actDragTop", &TfrmMain::actDragExecute},
-        {"actDragTop2", &TfrmMain::actDragExecute},
-        {"actDragBottom", &TfrmMain::actDragExecute},
-        {"actDragBottom2", &TfrmMain::actDragExecute},
     };
     for (const auto& [name, handler] : handlers)
         FActions->Bind(name, [this, handler = handler](QAction* sender) { (this->*handler)(sender); });
