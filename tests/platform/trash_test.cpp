@@ -115,6 +115,11 @@ TEST_F(TrashTest, ABareNameIsTheWorkingFoldersFile)
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Pics + "/bare.jpg"));
     EXPECT_EQ(Read(item.FilesPath), "picture");
+    // The info names the file where it was, for the file manager's restore.
+    const QString canonical = QFileInfo(Pics).canonicalFilePath() + "/bare.jpg";
+    const QStringList lines = InfoLines(item.InfoPath);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "Path=" + QString::fromLatin1(QUrl::toPercentEncoding(canonical, "/")));
 }
 
 TEST_F(TrashTest, AVanishedFileIsAFailure)
