@@ -19,6 +19,7 @@
 
 #include "app/CaptionFormat.h"
 #include "app/LanguageMenu.h"
+#include "app/OpenCommands.h"
 #include "app/OverviewHost.h"
 #include "app/QtTranslations.h"
 #include "app/ExternalPrograms.h"
@@ -126,6 +127,7 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     FWallpaper = std::make_unique<TWallpaperCommand>(*this, *FActions);
     FFileCommands = std::make_unique<TFileCommands>(*this, *FActions, FArea);
     FViewCommands = std::make_unique<TViewCommands>(*this, *FActions);
+    FOpenCommands = std::make_unique<TOpenCommands>(*this, *FActions);
     FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
     BindCommands();
 

@@ -30,6 +30,7 @@ class TSPIs;
 class TPluginLoad;
 class TSlideShowPlayer;
 class TViewCommands;
+class TOpenCommands;
 class TToolbars;
 class TLanguageMenu;
 class TFileCommands;
@@ -74,6 +75,8 @@ public:
     // The plug-in load the program started before the window; the first
     // showing takes its result.
     void SetPluginLoad(std::unique_ptr<TPluginLoad> load);
+    // The extensions the plug-ins declare; empty until they are loaded.
+    const QStringList* SusieExtensions() const { return FSusieExtensions.get(); }
     // The one open routine of every road a path comes by.
     void OpenPath(const QString& path, bool allowFolder);
 
@@ -177,9 +180,6 @@ private:
     // The window's own command handlers, bound by BindCommands (shared
     // where the actions share one); the other commands belong to the parts.
     void BindCommands();
-    void actOpenExecute(QAction*);
-    void actOpenCurDirExecute(QAction*);
-    void actShowPropertyExecute(QAction*);
     void actExitExecute(QAction*);
     void actShowOptionExecute(QAction*);
     void actShowRegProgDlgExecute(QAction*);
@@ -232,6 +232,7 @@ private:
     std::unique_ptr<TWallpaperCommand> FWallpaper;
     std::unique_ptr<TFileCommands> FFileCommands;
     std::unique_ptr<TViewCommands> FViewCommands;
+    std::unique_ptr<TOpenCommands> FOpenCommands;
 
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

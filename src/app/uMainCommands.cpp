@@ -13,83 +13,15 @@
 #include "app/SlideShowPlayer.h"
 #include "app/TImageArea.h"
 #include "app/uAbout.h"
-#include "platform/ui/FileManagerBus.h"
-#include "shellops/ui/uPropertiesDlg.h"
 #include "display/uZorvinView.h"
 #include "decode/SPIs.h"
 #include "platform/ColorRef.h"
-#include "platform/DesktopOpen.h"
-#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
-#include "settings/OpenDialogSetup.h"
 #include "settings/uOption.h"
 #include "settings/uUtils.h"
 #include "settings/ui/TfrmOptionSusie.h"
 #include "settings/ui/uOptionDlg.h"
 #include "shellops/ui/uAssociateDlg.h"
-
-void TfrmMain::actOpenExecute(QAction*)
-{
-    FSlideShow->Stop();
-    OpenDialogSetup::TStartFolderInputs in;
-    in.CurrentFolder = FView ? FView->CurrentFolder() : QString();
-    in.OpenLastFolder = FOption->OpenLastFolder;
-    in.LastFile = FOption->LastFile;
-    in.StartFolder = FOption->StartFolder;
-    const QString folder = OpenDialogSetup::StartFolder(
-        in, [](const QString& path) { return NativePath::KindOf(path) == NativePath::TKind::Folder; });
-    const QStringList filters = OpenDialogSetup::Filters(FSusieExtensions ? *FSusieExtensions : QStringList(),
-                                                         Tr("OPEN_FILTER_READABLE"), Tr("OPEN_FILTER_ALL"));
-    const QString path = ChooseOpenFile(folder, filters);
-    if (!path.isEmpty())
-        OpenPath(path, false);
-}
-
-namespace {
-
-// Why xdg-open could not open a folder, in the language in use.
-QString OpenFailureReason(const DesktopOpen::TResult& result)
-{
-    QString reason;
-    switch (result.Failure) {
-    case DesktopOpen::TFailure::NotFound:
-        return Tr("MSG_NO_XDG_OPEN");
-    case DesktopOpen::TFailure::NoHandler:
-        reason = Tr("MSG_NO_FOLDER_HANDLER");
-        break;
-    case DesktopOpen::TFailure::Failed:
-        reason = Tr("MSG_XDG_OPEN_FAILED").arg(result.ExitCode);
-        break;
-    }
-    return result.Message.isEmpty() ? reason : reason + QLatin1Char('\n') + result.Message;
-}
-
-} // namespace
-
-// The file manager shows the folder with the file selected; without one
-// the folder opens through the desktop's handler, and an error box tells
-// why when that fails too.
-void TfrmMain::actOpenCurDirExecute(QAction*)
-{
-    const QString folder = FView->CurrentFolder();
-    FileManagerBus::Call(QStringLiteral("ShowItems"), folder + FView->CurrentName(), this, [this, folder] {
-        DesktopOpen::Open(folder, this, [this, folder](const DesktopOpen::TResult& result) {
-            ShowError(Tr("MSG_OPEN_FOLDER_FAILED").arg(NativePath::ForDisplay(folder), OpenFailureReason(result)),
-                      Tr("ERROR"));
-        });
-    });
-}
-
-// The file manager's properties window, else ours.
-void TfrmMain::actShowPropertyExecute(QAction*)
-{
-    const QString path = FView->CurrentFolder() + FView->CurrentName();
-    FileManagerBus::Call(QStringLiteral("ShowItemProperties"), path, this, [this, path] {
-        auto* dialog = new TfrmProperties(path, this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-    });
-}
 
 // The options dialog, on the page shown last when it was confirmed. What
 // the window holds of the settings follows at once; the rest is read where
@@ -164,16 +96,12 @@ void TfrmMain::actShowTopExecute(QAction* sender)
         show();  // Qt hides a window whose flags change; state and place stay
 }
 
-// The commands that are the window's own: opening a file, the current
-// file's folder and properties, the options dialog and its two shortcuts,
-// the window's menu and stay-on-top marks, About and exit.
+// The commands that are the window's own: the options dialog and its two
+// shortcuts, the window's menu and stay-on-top marks, About and exit.
 void TfrmMain::BindCommands()
 {
     using THandler = void (TfrmMain::*)(QAction*);
     const std::pair<const char*, THandler> handlers[] = {
-        {"actOpen", &TfrmMain::actOpenExecute},
-        {"actOpenCurDir", &TfrmMain::actOpenCurDirExecute},
-        {"actShowProperty", &TfrmMain::actShowPropertyExecute},
         {"actExit", &TfrmMain::actExitExecute},
         {"actShowOption", &TfrmMain::actShowOptionExecute},
         {"actShowRegProgDlg", &TfrmMain::actShowRegProgDlgExecute},
