@@ -41,10 +41,16 @@ class TWallpaperCommand;
 enum class TGesture;
 enum class TConventionalCommand;
 
-// The main window: owns the settings, the view and the command set, and
-// wires the pieces together. Its client area holds the dock (menu bar,
-// toolbar, position bar) above the image area, which shows the current image
-// on the background colour.
+// The main window: owns the settings, the view, the command set and the
+// parts, and wires them together. Each part binds the commands it owns:
+// TViewCommands (stepping, zoom, sorting, dragging), TOpenCommands,
+// TFileCommands (delete, copy, move, undo), TSlideShowPlayer, TFullScreen,
+// TOverviewHost, TExternalPrograms, TWallpaperCommand and TToolbars (the
+// dock's bars); TLanguageMenu keeps the languages. The window keeps the
+// start-up, the options dialog, its own marks (menu, stay on top), About and
+// exit. Its client area holds the dock (menu bar, toolbar, position bar)
+// above the image area, which shows the current image on the background
+// colour.
 //
 // Its placement in Zorvin.ini is the client area's rectangle (Qt's normal
 // geometry): frame sizes differ between window managers, and a rectangle
