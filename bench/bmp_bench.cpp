@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSetup.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,19 +101,6 @@ void BM_TZVBmp24Bit6000x4000(benchmark::State& state)
 }
 BENCHMARK(BM_TZVBmp24Bit6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Shows the usual table and keeps each benchmark's mean real time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,7 +114,7 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchSetup::TTimesReporter reporter("mean");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.times["BM_ReadFileIntoMemory"];
     const double decode = reporter.times["BM_TZVBmp24Bit6000x4000"];

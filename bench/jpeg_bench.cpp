@@ -11,37 +11,21 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
+#include "BenchSetup.h"
 #include "decode/uImageReaders.h"
-
-extern char** environ;
 
 namespace {
 
 QString PhotoPath;
-
-bool RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
 
 QString MakePhoto(const QString& folder)
 {
     const QString jpeg = folder + "/photo-6000x4000.jpg";
     if (QFileInfo::exists(jpeg))
         return jpeg;
-    const QString ppm = folder + "/photo-6000x4000.ppm";
-    if (!RunTool("convert", {"-size", "6000x4000", "plasma:fractal", "-attenuate", "0.4",
-                             "+noise", "Gaussian", ppm})
-        || !RunTool("cjpeg", {"-quality", "90", "-outfile", jpeg, ppm}))
+    const QString ppm = BenchSetup::PhotoPpm(folder);
+    if (ppm.isEmpty() || !BenchSetup::RunTool("cjpeg", {"-quality", "90", "-outfile", jpeg, ppm}, 600000))
         return QString();
     QFile::remove(ppm);
     return jpeg;
@@ -67,24 +51,16 @@ void TZVJpegHalfScale(benchmark::State& state)
 void DjpegHalfScale(benchmark::State& state)
 {
     const QByteArray path = PhotoPath.toLocal8Bit();
-    char* argv[] = {const_cast<char*>("djpeg"), const_cast<char*>("-scale"),
-                    const_cast<char*>("1/2"), const_cast<char*>("-outfile"),
-                    const_cast<char*>("/dev/null"), const_cast<char*>(path.constData()), nullptr};
+    const std::vector<const char*> args = {"djpeg", "-scale", "1/2", "-outfile", "/dev/null", path.constData(),
+                                           nullptr};
     // The child's CPU time, from wait4, compares with our reader's CPU time
     // when other work shares the machine and wall-clock times scatter.
     double childCpuMs = 0;
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        rusage usage{};
-        if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0
-            || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)
-            || WEXITSTATUS(status) != 0) {
+        if (!BenchSetup::SpawnAndWait(args, false, &childCpuMs)) {
             state.SkipWithError("djpeg failed");
             break;
         }
-        childCpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                      + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     }
     state.counters["child_cpu_ms"] = benchmark::Counter(childCpuMs, benchmark::Counter::kAvgIterations);
 }

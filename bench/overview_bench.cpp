@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSetup.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -28,23 +30,6 @@ QImage g_picture;
 QImage g_display;      // the view's reduced copy in fit mode
 QImage g_placeholder;  // the view's copy above 100 %
 QSize g_size;
-
-QImage PhotoLikePicture()
-{
-    QImage image(Width, Height, QImage::Format_RGB32);
-    uint32_t noise = 12345;
-    for (int y = 0; y < Height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const uint32_t r = uint32_t((x + y) / 20 + (noise >> 28)) & 255;
-            const uint32_t g = uint32_t(y / 8 + (noise >> 29)) & 255;
-            const uint32_t b = uint32_t(x / 12 + (noise >> 27)) & 255;
-            row[x] = 0xFF000000u | r << 16 | g << 8 | b;
-        }
-    }
-    return image;
-}
 
 void Check(benchmark::State& state, const QImage& out)
 {
@@ -81,22 +66,6 @@ void BM_ThumbnailFast(benchmark::State& state)
 }
 BENCHMARK(BM_ThumbnailFast)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;     // wall clock
-    std::map<std::string, double> cpuTimes;  // all threads of the process
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-            {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,12 +73,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
-    g_picture = PhotoLikePicture();
+    g_picture = BenchSetup::PhotoLikePicture(Width, Height);
     g_display = StretchBitmap(g_picture, 1620, 1080, HALFTONE);
     g_placeholder = QImage(1, 1, QImage::Format_RGB32);
     g_size = OverviewThumbnail::Size(g_picture.size(), Box);
     benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
+    BenchSetup::TTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Wall clock is what the user waits for; the process's CPU time (all
     // threads) is steadier when other work shares the machine.

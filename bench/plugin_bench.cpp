@@ -13,48 +13,33 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
+#include "BenchSetup.h"
 #include "decode/SPIs.h"
 #include "decode/uImageReaders.h"
-
-extern char** environ;
 
 namespace {
 
 QString Folder;
 TSPIs* Plugins = nullptr;
-
-bool RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    return process.waitForFinished(1800000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
+constexpr int ToolTimeout = 1800000;  // ms
 
 QString Photo(const QString& ext)
 {
-    const QString ppm = Folder + "/photo-6000x4000.ppm";
     const QString png = Folder + "/photo-6000x4000.png";
     const QString out = Folder + "/photo-6000x4000." + ext;
     if (QFileInfo::exists(out))
         return out;
-    if (!QFileInfo::exists(ppm)
-        && !RunTool("convert", {"-size", "6000x4000", "plasma:fractal", "-attenuate", "0.4", "+noise", "Gaussian", ppm}))
+    const QString ppm = BenchSetup::PhotoPpm(Folder);
+    if (ppm.isEmpty())
         return QString();
-    if (!QFileInfo::exists(png) && !RunTool("convert", {ppm, png}))
+    if (!QFileInfo::exists(png) && !BenchSetup::RunTool("convert", {ppm, png}, ToolTimeout))
         return QString();
     bool made = true;
     if (ext == "webp")
-        made = RunTool("cwebp", {"-quiet", "-q", "90", png, "-o", out});
+        made = BenchSetup::RunTool("cwebp", {"-quiet", "-q", "90", png, "-o", out}, ToolTimeout);
     else if (ext == "heic")
-        made = RunTool("heif-enc", {"-q", "90", png, "-o", out});
+        made = BenchSetup::RunTool("heif-enc", {"-q", "90", png, "-o", out}, ToolTimeout);
     return made ? out : QString();
 }
 
@@ -90,23 +75,13 @@ void Tool(benchmark::State& state, const QString& ext)
     else
         args = {"heif-convert", path.constData(), y4m.constData()};
     args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     double childCpuMs = 0;
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        rusage usage{};
-        if (posix_spawnp(&pid, args[0], &actions, nullptr, const_cast<char* const*>(args.data()), environ) != 0
-            || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!BenchSetup::SpawnAndWait(args, true, &childCpuMs)) {
             state.SkipWithError("the tool failed");
             break;
         }
-        childCpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                      + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     }
-    posix_spawn_file_actions_destroy(&actions);
     state.counters["child_cpu_ms"] = benchmark::Counter(childCpuMs, benchmark::Counter::kAvgIterations);
 }
 

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSetup.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -29,24 +31,6 @@ constexpr int TargetWidth = 1620;
 constexpr int TargetHeight = 1080;
 
 QImage g_picture;
-
-// Smooth gradients with a little noise, like a photograph.
-QImage PhotoLikePicture()
-{
-    QImage image(Width, Height, QImage::Format_RGB32);
-    uint32_t noise = 12345;
-    for (int y = 0; y < Height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const uint32_t r = uint32_t((x + y) / 20 + (noise >> 28)) & 255;
-            const uint32_t g = uint32_t(y / 8 + (noise >> 29)) & 255;
-            const uint32_t b = uint32_t(x / 12 + (noise >> 27)) & 255;
-            row[x] = 0xFF000000u | r << 16 | g << 8 | b;
-        }
-    }
-    return image;
-}
 
 void BM_MemcpySource(benchmark::State& state)
 {
@@ -130,22 +114,6 @@ int WorstFromExactMean(const QImage& source, const QImage& out)
     return worst;
 }
 
-// Shows the usual table and keeps each benchmark's mean real time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;     // wall clock
-    std::map<std::string, double> cpuTimes;  // all threads of the process
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,9 +121,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
-    g_picture = PhotoLikePicture();
+    g_picture = BenchSetup::PhotoLikePicture(Width, Height);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchSetup::TTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Wall clock is what the user waits for; the process's CPU time (all
     // threads, Qt's pool included) is steadier when other work shares the

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 #include <array>
+#include <functional>
 
 class QAction;
 class QIcon;
@@ -20,7 +21,8 @@ enum class TEnableRule {
     Never,       // disabled from creation (the loupe, which does nothing)
 };
 
-using TActionHandler = void (TfrmMain::*)(QAction* sender);
+// A command's work; the concern that owns the command binds it (Bind).
+using TActionHandler = std::function<void(QAction* sender)>;
 
 // One command of the main window. The table of these is the whole command
 // set: menus, toolbars and bindings refer to the actions by name.
@@ -36,7 +38,6 @@ struct TActionDef {
     bool Checked;         // mark at start
     int Tag;
     TEnableRule Rule;
-    TActionHandler Execute;
     const char* Shortcut; // default key until the binding table is applied
 };
 
@@ -49,6 +50,11 @@ public:
     static std::span<const TActionDef> Table();
     // Setting keys of the bindable functions, in function-number order.
     static std::span<const char* const> FunctionKeys();
+
+    // The command's handler, bound by the concern that owns it; a command
+    // left unbound does nothing.
+    void Bind(const char* name, TActionHandler handler);
+    const TActionHandler& Handler(QAction* action) const;
 
     QAction* Find(const QString& name) const;
     QAction* operator[](const char* name) const { return Find(QString::fromLatin1(name)); }
@@ -78,4 +84,5 @@ private:
     QList<QAction*> Actions;
     QList<QAction*> FunctionList;
     std::vector<const TActionDef*> ActionDefs;  // parallel to Actions
+    std::vector<TActionHandler> Handlers;       // parallel to Actions
 };

@@ -1,5 +1,7 @@
 #include "app/TMainInput.h"
 
+#include "app/FullScreen.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -13,6 +15,7 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include "app/FullScreen.h"
 #include "app/uMain.h"
 #include "display/uZorvinView.h"
 #include "settings/ConventionalKeys.h"
@@ -45,7 +48,7 @@ TMainInput::TMainInput(TfrmMain* window, QWidget* area)
           .HasImage = [this] { return Window->View() && Window->View()->HasImage(); },
           .RunGesture = [this](TGesture gesture) { Window->RunGesture(gesture); },
           .SetGrabCursor =
-              [this](bool grabbing) { Window->SetAreaCursor(grabbing ? Qt::ClosedHandCursor : Qt::ArrowCursor); },
+              [this](bool grabbing) { Window->FullScreen().SetAreaCursor(grabbing ? Qt::ClosedHandCursor : Qt::ArrowCursor); },
           .ScrollBy = [this](int dx, int dy) { Window->ScrollView(dx, dy); },
           .DragSpeed = [this] { return Window->Option().DragSpeed; },
           .DoubleClickTime = [this] { return DoubleClickTime(); },

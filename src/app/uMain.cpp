@@ -7,25 +7,32 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
 #include <exception>
 
 #include "app/CaptionFormat.h"
+#include "app/LanguageMenu.h"
+#include "app/OpenCommands.h"
+#include "app/OverviewHost.h"
 #include "app/QtTranslations.h"
+#include "app/ExternalPrograms.h"
+#include "app/FileCommands.h"
+#include "app/FullScreen.h"
+#include "app/SlideShowPlayer.h"
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
 #include "app/TerminationSignals.h"
+#include "app/Toolbars.h"
+#include "app/ViewCommands.h"
+#include "app/WallpaperCommand.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
 #include "decode/PluginLoad.h"
@@ -34,9 +41,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TProfileFile.h"
 #include "settings/DecodeSettings.h"
-#include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
+#include "shellops/ui/BrowseFolder.h"
+#include "shellops/ui/uMoveDlg.h"
 #include "platform/NativePath.h"
+#include "platform/ColorRef.h"
 
 namespace {
 
@@ -46,15 +55,6 @@ QSize PrimaryScreenSize()
     return screen ? screen->size() : QSize();
 }
 
-// A stored side that is empty, negative or absurd still gives a usable window.
-int Side(int64_t from, int64_t to)
-{
-    return int(std::clamp<int64_t>(to - from, 1, QWIDGETSIZE_MAX));
-}
-
-constexpr int MouseCheckerInterval = 450;
-constexpr int DelCurInterval = 1000;
-constexpr int HintHidePause = 6000;  // ms
 constexpr int IconDelayWithoutImage = 1000;  // ms
 
 } // namespace
@@ -101,26 +101,35 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
         return QFileDialog::getOpenFileName(this, QString(), folder, filters.join(QStringLiteral(";;")));
     };
 
-    InitFileCommands();
+    AskYesNo = [this](const QString& text, const QString& caption) {
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    ChooseFolder = [this](const QString& prompt, QString& folder) {
+        return BrowseFolder(this, prompt, QString(), folder);
+    };
+    ChooseConflict = [this](const QString& name, bool folder) { return TfrmMove::Ask(this, name, folder); };
 
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;
     FArea->setMouseTracking(true);
     FArea->installEventFilter(this);
-    BuildDock();
+    FBars = std::make_unique<TToolbars>(*this, *FActions);
+    FDock = FBars->Dock();
     FInput = std::make_unique<TMainInput>(this, FArea);
     FClient = new TMainClient(FDock, FArea, this);
     setCentralWidget(FClient);
     resize(DefaultClientWidth, DefaultClientHeight);
     setMinimumSize(SmallestWidth, SmallestHeight);
 
-    FMouseChecker = new QTimer(this);
-    FMouseChecker->setInterval(MouseCheckerInterval);
-    connect(FMouseChecker, &QTimer::timeout, this, &TfrmMain::MouseCheckerTimer);
-    FDelCurTimer = new QTimer(this);
-    FDelCurTimer->setInterval(DelCurInterval);
-    connect(FDelCurTimer, &QTimer::timeout, this, &TfrmMain::DelCurTimerTimer);
-    InitSlideShow();
+    FFullScreen = std::make_unique<TFullScreen>(*this, *FActions, FClient, FDock, FArea);
+    FOverviewHost = std::make_unique<TOverviewHost>(*this, *FActions, FArea);
+    FPrograms = std::make_unique<TExternalPrograms>(*this, *FActions);
+    FWallpaper = std::make_unique<TWallpaperCommand>(*this, *FActions);
+    FFileCommands = std::make_unique<TFileCommands>(*this, *FActions, FArea);
+    FViewCommands = std::make_unique<TViewCommands>(*this, *FActions);
+    FOpenCommands = std::make_unique<TOpenCommands>(*this, *FActions);
+    FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
+    BindCommands();
 
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this, settings);
@@ -128,22 +137,21 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FSusieExtensions = std::make_unique<QStringList>();
     FDecodeParams = std::make_shared<TLiveDecodeParams>(
         DecodeParamsOf(*FOption, PrimaryScreenSize(), FSusieExtensions.get()));
-    const uint32_t back = uint32_t(FOption->BackColor);
-    FArea->SetBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     FDock->setVisible(FOption->MenuVisible);
     // The language: the one the settings name when its file is found, else
     // the built-in Japanese.
     // The commands took their texts when they were made, so the window
     // listens before the switch.
-    FLanguageListener = Lang::OnChanged([this] { Retranslate(); });
-    FLanguages = Lang::Scan(LanguageFolders());
-    Lang::Select(FOption->Language, FLanguages);
+    FLanguage = std::make_unique<TLanguageMenu>(QFileInfo(FOption->FileName).absolutePath(),
+                                                [this] { Retranslate(); });
+    FLanguage->Select(FOption->Language);
     FollowLanguageWithQtTexts();
-    FToolbarLayout = TToolbarLayout::Load(ToolbarFile());
+    FBars->LoadLayout();
     // The bars come after the first frame when their height is known from
     // an earlier start (or the dock is hidden): the picture is then drawn
     // where it stays, without the menus, the toolbars and the fonts.
-    if (!ReserveDockForFirstFrame())
+    if (!FBars->ReserveForFirstFrame(FClient))
         BuildBars();
     UpdateActions();
 }
@@ -155,7 +163,7 @@ void TfrmMain::SetPluginLoad(std::unique_ptr<TPluginLoad> load)
 
 TfrmMain::~TfrmMain()
 {
-    Lang::RemoveOnChanged(FLanguageListener);
+    FLanguage.reset();  // no retranslation while the window goes
     SaveAtExit();
     FView.reset();  // stops the loader before the settings go
 }
@@ -203,7 +211,7 @@ void TfrmMain::FinishStart(bool framed)
 {
     FStarting = false;
     StartPluginLoad();  // while the bars are built
-    if (!FMenuBar)
+    if (!FBars->Built())
         BuildBars();
     BuildProgramsMenu();  // with the programs as the settings have them now
     if (framed) {
@@ -212,7 +220,7 @@ void TfrmMain::FinishStart(bool framed)
         FActions->LoadIcons();
     }
     FClient->ReserveDockHeight(-1);
-    DockHeightCache::Write(DockHeightFile(), DockSignature(), FDock->sizeHint().height());
+    FBars->RememberHeight();
     LoadPlugins();
     FHeadStart.reset();  // the loader holds it until the start file is taken
     const int order = FOption->SortOrder;
@@ -241,7 +249,7 @@ void TfrmMain::FinishStart(bool framed)
 
 void TfrmMain::FormShow()
 {
-    FMouseChecker->start();
+    FFullScreen->StartRevealCheck();
     Act("actToggleMenu")->setChecked(FOption->MenuVisible);
     FDock->setVisible(FOption->MenuVisible);
 }
@@ -263,8 +271,7 @@ void TfrmMain::CreateView()
             return;  // the early picture: no list, no caption yet
         UpdateCaption();
         UpdateActions();
-        if (FOverview)
-            FOverview->UpdateRect();
+        FOverviewHost->ViewMoved();
         if (!FIconsLoaded) {
             FIconsLoaded = true;
             FArea->AfterNextPaint = [this] { FActions->LoadIcons(); };
@@ -277,8 +284,7 @@ void TfrmMain::CreateView()
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
-        if (FOverview)
-            FOverview->ClearPicture();
+        FOverviewHost->Opening();
     };
     FView->OnError = [this](TZorvinView*, const QString& path, const QString& key) {
         if (key == QLatin1String(TZorvinView::FileNotSupported))
@@ -332,6 +338,63 @@ void TfrmMain::LoadPlugins()
     FPluginHandle->store(FSPIs.get());
 }
 
+QWidget* TfrmMain::MenuDock() const
+{
+    return FDock;
+}
+
+QSlider* TfrmMain::PosBar() const
+{
+    return FBars->PosBar();
+}
+
+QMenu* TfrmMain::ProgramsMenu() const
+{
+    return FBars->ProgramsMenu();
+}
+
+QToolBar* TfrmMain::ToolBar() const
+{
+    return FBars->ToolBar();
+}
+
+// The bars, then the submenus the other parts fill.
+void TfrmMain::BuildBars()
+{
+    FBars->Build();
+    FLanguage->Fill(FBars->LanguageMenu());
+}
+
+void TfrmMain::BuildProgramsMenu()
+{
+    if (QMenu* menu = FBars->ProgramsMenu())  // built with the bars
+        FPrograms->FillMenu(menu);
+}
+
+// Texts that are not bound one by one: the commands, whose captions the
+// programs submenu overrides with the programs' names, and the caption.
+void TfrmMain::Retranslate()
+{
+    FActions->Retranslate();
+    BuildProgramsMenu();
+    UpdateCaption();
+}
+
+TfrmOverview* TfrmMain::Overview() const
+{
+    return FOverviewHost->Window();
+}
+
+bool TfrmMain::InFullScreen() const
+{
+    return FFullScreen->Active();
+}
+
+void TfrmMain::ToggleFullScreen()
+{
+    FFullScreen->Toggle();
+}
+
 void TfrmMain::OpenPath(const QString& path, bool allowFolder)
 {
     if (FView)
@@ -346,16 +409,17 @@ void TfrmMain::ImageChanged()
     UpdatePositionBar();
     if (FOption->ResetZoom)
         Act("actShowWindowSize")->setChecked(true);
-    OverviewImageChanged();
+    FOverviewHost->ImageChanged();
     UpdateActions();
 }
 
 void TfrmMain::UpdatePositionBar()
 {
-    if (!FPosBar)
+    QSlider* bar = FBars->PosBar();
+    if (!bar)
         return;
-    FPosBar->setMaximum(std::max(0, FView->ImageCount() - 1));
-    FPosBar->setValue(FView->ImageIndex());
+    bar->setMaximum(std::max(0, FView->ImageCount() - 1));
+    bar->setValue(FView->ImageIndex());
 }
 
 // The bar is the user's way back into the list, also when the view shows
@@ -363,7 +427,19 @@ void TfrmMain::UpdatePositionBar()
 void TfrmMain::PosBarEndTrack()
 {
     if (FView && FView->ImageCount() > 0)
-        FView->GoToIndex(FPosBar->value());
+        FView->GoToIndex(FBars->PosBar()->value());
+}
+
+void TfrmMain::ListShrank()
+{
+    if (FView->HasImage())
+        UpdatePositionBar();
+    UpdateCaption();
+}
+
+const TUndoList& TfrmMain::UndoList() const
+{
+    return FFileCommands->Undo();
 }
 
 void TfrmMain::UpdateCaption()
@@ -385,53 +461,26 @@ void TfrmMain::UpdateCaption()
 
 void TfrmMain::UpdateActions()
 {
-    FActions->Update(FView && FView->HasImage(), FFullScreen);
-    Act("actUndo")->setEnabled(!FUndo.IsEmpty());
+    FActions->Update(FView && FView->HasImage(), InFullScreen());
+    Act("actUndo")->setEnabled(!FFileCommands->Undo().IsEmpty());
 }
 
-void TfrmMain::RunAction(QAction* action, TActionHandler handler)
+void TfrmMain::RunAction(QAction* action, const TActionHandler& handler)
 {
     // The rule is run again: the state may have changed since the last update.
-    if (!FActions->Allowed(action, FView && FView->HasImage(), FFullScreen)) {
+    if (!FActions->Allowed(action, FView && FView->HasImage(), InFullScreen())) {
         action->setEnabled(false);
         return;
     }
-    (this->*handler)(action);
+    if (handler)
+        handler(action);
     UpdateActions();
-}
-
-void TfrmMain::NextImage()
-{
-    if (!FView)
-        return;
-    if (!FView->IsAtEnd())
-        FView->StepNext();
-    else if (FOption->LoopList && FView->ImageCount() > 0)
-        FView->GoToIndex(0);
-}
-
-void TfrmMain::PrevImage()
-{
-    if (!FView)
-        return;
-    const int index = FView->ImageIndex();
-    if (index != 0 && index != -1)
-        FView->StepPrev();
-    else if (FOption->LoopList && FView->ImageCount() > 0)
-        FView->GoToIndex(FView->ImageCount() - 1);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FArea && event->type() == QEvent::MouseMove)
-        ShowCursorAgain();
-    // Button hints stay on screen for six seconds.
-    if (event->type() == QEvent::ToolTip && watched->parent() == FToolBar) {
-        auto* button = static_cast<QWidget*>(watched);
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), button->toolTip(), button, {},
-                           HintHidePause);
-        return true;
-    }
+    if (watched == FArea && event->type() == QEvent::MouseMove && FFullScreen)
+        FFullScreen->CursorMoved();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -451,7 +500,7 @@ void TfrmMain::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     // Only the first file counts.
-    StopSlideShow();
+    FSlideShow->Stop();
     OpenPath(urls.first().toLocalFile(), true);
     activateWindow();
     raise();
@@ -475,95 +524,32 @@ void TfrmMain::SaveAtExit()
     if (FSaved)
         return;
     FSaved = true;
-    FDelCurTimer->stop();
-    FMouseChecker->stop();
+    FFullScreen->StopTimers();
     // A show running at exit puts back what it replaced first, so that the
     // settings file keeps the user's own enlarge setting and order, and the
     // placement saved is the window's, not the full screen's.
-    StopSlideShow();
+    FSlideShow->Stop();
     setAcceptDrops(false);
     // An overview open at exit opens again at the next start.
-    if (FOverview) {
-        CloseOverview();
-        FOption->OverView.Active = true;
-    }
+    FOverviewHost->CloseForExit();
     // A window that was never shown has no view: the stored last file stays.
     if (FView)
         FOption->LastFile = FView->CurrentFolder() + FView->CurrentName();
-    if (!FFullScreen)
+    if (!InFullScreen())
         FOption->MenuVisible = !FDock->isHidden();
     FOption->SortAscend = Act("actSortAscend")->isChecked();
     FOption->Language = Lang::CurrentId();
     // A refused write of the layout costs only the bars' arrangement; one of
     // the settings file is told (SaveFailure), and the old file stays whole.
     // Closing in full screen keeps the placement saved on entering it.
-    if (FMenuBar) {  // a window closed before its bars were built keeps the stored layout
-        FToolbarLayout.MenuBarVisible = !FMenuBar->isHidden();
-        FToolbarLayout.ToolBarVisible = !FToolBar->isHidden();
-        FToolbarLayout.PositionBarVisible = !FPositionToolBar->isHidden();
-    }
-    try {
-        FToolbarLayout.Save(ToolbarFile());
-    } catch (const std::exception&) {
-    }
+    FBars->SaveLayout();
     try {
         FOption->Save();
-        if (!FFullScreen)
+        if (!InFullScreen())
             FOption->SaveWindowPlacement(*this);
     } catch (const EProfileWriteError& error) {
         FSaveFailure = Tr("MSG_CANNOT_WRITE").arg(NativePath::ForDisplay(error.Path()));
     } catch (const std::exception& error) {
         FSaveFailure = QString::fromLocal8Bit(error.what());
     }
-}
-
-// ---- placement -------------------------------------------------------------
-
-TWindowPlacement TfrmMain::GetWindowPlacement() const
-{
-    QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    if (!normal.isValid())
-        normal = geometry();
-    TWindowPlacement placement;
-    placement.NormalRect = TWindowRect { normal.x(), normal.y(), normal.x() + normal.width(),
-        normal.y() + normal.height() };
-    placement.Maximized = isMaximized();
-    return placement;
-}
-
-void TfrmMain::SetWindowPlacement(const TWindowPlacement& placement)
-{
-    const TWindowRect& r = placement.NormalRect;
-    const int left = std::clamp(r.Left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const int top = std::clamp(r.Top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect wanted(left, top, Side(r.Left, r.Right), Side(r.Top, r.Bottom));
-    // Nothing stored gives the current bounds back: leave the window where
-    // the window manager puts it rather than pinning it there.
-    if (wanted != CurrentBounds())
-        setGeometry(wanted);
-    if (placement.Maximized)
-        setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
-    else
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-QRect TfrmMain::CurrentBounds() const
-{
-    return geometry();
-}
-
-QList<QRect> TfrmMain::ScreenAreas() const
-{
-    QList<QRect> areas;
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        areas << primary->availableGeometry();
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen())
-            areas << screen->availableGeometry();
-    return areas;
-}
-
-QSize TfrmMain::minimumSizeHint() const
-{
-    return QMainWindow::minimumSizeHint().expandedTo(QSize(SmallestWidth, SmallestHeight));
 }

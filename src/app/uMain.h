@@ -11,10 +11,7 @@
 #include <memory>
 
 #include "app/MainActions.h"
-#include "platform/Lang.h"
-#include "platform/ui/TextBinder.h"
 #include "settings/IWindowPlacement.h"
-#include "settings/ToolbarLayout.h"
 #include "shellops/TUndoList.h"
 
 class QMenu;
@@ -33,13 +30,29 @@ class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
 class TPluginLoad;
+class TSlideShowPlayer;
+class TViewCommands;
+class TOpenCommands;
+class TToolbars;
+class TLanguageMenu;
+class TFileCommands;
+class TFullScreen;
+class TOverviewHost;
+class TExternalPrograms;
+class TWallpaperCommand;
 enum class TGesture;
 enum class TConventionalCommand;
 
-// The main window: owns the settings, the view and the command set, and
-// wires the pieces together. Its client area holds the dock (menu bar,
-// toolbar, position bar) above the image area, which shows the current image
-// on the background colour.
+// The main window: owns the settings, the view, the command set and the
+// parts, and wires them together. Each part binds the commands it owns:
+// TViewCommands (stepping, zoom, sorting, dragging), TOpenCommands,
+// TFileCommands (delete, copy, move, undo), TSlideShowPlayer, TFullScreen,
+// TOverviewHost, TExternalPrograms, TWallpaperCommand and TToolbars (the
+// dock's bars); TLanguageMenu keeps the languages. The window keeps the
+// start-up, the options dialog, its own marks (menu, stay on top), About and
+// exit. Its client area holds the dock (menu bar, toolbar, position bar)
+// above the image area, which shows the current image on the background
+// colour.
 //
 // Its placement in Zorvin.ini is the client area's rectangle (Qt's normal
 // geometry): frame sizes differ between window managers, and a rectangle
@@ -60,10 +73,10 @@ public:
     TOption& Option() const { return *FOption; }
     TZorvinView* View() const { return FView.get(); }
     const TMainActions& Actions() const { return *FActions; }
-    QWidget* MenuDock() const { return FDock; }
-    QSlider* PosBar() const { return FPosBar; }
-    QMenu* ProgramsMenu() const { return FProgramsMenu; }
-    bool InFullScreen() const { return FFullScreen; }
+    QWidget* MenuDock() const;
+    QSlider* PosBar() const;
+    QMenu* ProgramsMenu() const;
+    bool InFullScreen() const;
 
     // The path opened at the first showing (the command line's argument).
     void SetStartPath(const QString& path) { FStartPath = path; }
@@ -73,6 +86,8 @@ public:
     // The plug-in load the program started before the window; the first
     // showing takes its result.
     void SetPluginLoad(std::unique_ptr<TPluginLoad> load);
+    // The extensions the plug-ins declare; empty until they are loaded.
+    const QStringList* SusieExtensions() const { return FSusieExtensions.get(); }
     // The one open routine of every road a path comes by.
     void OpenPath(const QString& path, bool allowFolder);
 
@@ -102,21 +117,15 @@ public:
     // Why the settings file could not be written at exit; empty when it was.
     const QString& SaveFailure() const { return FSaveFailure; }
 
-    void NextImage();
-    void PrevImage();
     void UpdateCaption();
     // The "外部プログラムで開く" submenu: one entry per registered program,
     // then the registration command. Built at the first showing and again
     // whenever the program list is saved.
     void BuildProgramsMenu();
-    // The "言語" submenu: the built-in language and the language files found.
-    void BuildLanguageMenu();
-    // Switches every window to the language and checks its menu item.
-    void SelectLanguage(int id);
     // Re-runs every command's enabling rule.
     void UpdateActions();
     // Runs a command's handler when its enabling rule allows it now.
-    void RunAction(QAction* action, TActionHandler handler);
+    void RunAction(QAction* action, const TActionHandler& handler);
 
     // Key and mouse bindings. The key texts of the forty functions become
     // their keys; done at the first showing and again whenever the key
@@ -131,51 +140,13 @@ public:
     void ScrollView(int dx, int dy);
     // Scrolls the view to a point, unchecked, and repaints it (the overview).
     void ScrollViewTo(QPoint point);
-    // The image area's cursor; a cursor hidden in full screen stays hidden.
-    void SetAreaCursor(Qt::CursorShape shape);
     TMainInput& Input() const { return *FInput; }
 
-    // Command handlers, one per action (shared where the actions share one).
-    void actOpenExecute(QAction*);
-    void actOpenCurDirExecute(QAction*);
-    void actShowPropertyExecute(QAction*);
-    void actExitExecute(QAction*);
-    void actShowOptionExecute(QAction*);
-    void actShowRegProgDlgExecute(QAction*);
-    void actShowRegFolderDlgExecute(QAction*);
-    void actCustomizeToolBarExecute(QAction*);
-    void actShowAboutExecute(QAction*);
-    void actToggleMenuExecute(QAction*);
-    void actShowTopExecute(QAction*);
-    void actNextImageExecute(QAction*);
-    void actPrevImageExecute(QAction*);
-    void actZoomInExecute(QAction*);
-    void actZoomOutExecute(QAction*);
-    void actShowResizedExecute(QAction*);
-    void actSWShowModeExecute(QAction*);
-    void actFullScreenExecute(QAction*);
-    void actShowOverviewExecute(QAction*);
-    void actCloseOverviewExecute(QAction*);
-    void actRefreshExecute(QAction*);
-    void actSetWallPaperExecute(QAction*);
-    void actDeleteExecute(QAction*);
-    void actCopyFileExecute(QAction*);
-    void actMoveFileExecute(QAction*);
-    void actRotateRightExecute(QAction*);
-    void actRotateLeftExecute(QAction*);
-    void actProgramRun(QAction* sender);
-    void ActSlideShowExecute(QAction*);
-    void actPauseSlideShowExecute(QAction*);
-    void actSortRandomExecute(QAction* sender);
-    void actSortAscendExecute(QAction*);
-    void actDragExecute(QAction* sender);
-    void actLoupeExecute(QAction*);
-    void actUndoExecute(QAction*);
-
-    // Moves or copies the current file (source) into folder, with the
-    // confirmation and the conflict dialog; a move shows the neighbour.
-    void MoveOrCopyCurrentFile(const QString& source, const QString& folder, bool copy);
-    const TUndoList& UndoList() const { return FUndo; }
+    // The file commands' undo list.
+    const TUndoList& UndoList() const;
+    // The current file left the list, its neighbour shown already: the count
+    // in the caption and the position bar's range follow now.
+    void ListShrank();
 
     TWindowPlacement GetWindowPlacement() const override;
     void SetWindowPlacement(const TWindowPlacement& placement) override;
@@ -188,29 +159,26 @@ public:
     static constexpr int SmallestWidth = 440;
     static constexpr int SmallestHeight = 130;
 
-    // The window menu's entries that show one bar and the dock with it.
-    static constexpr int WindowMenuShowMenu = 102;
-    static constexpr int WindowMenuShowToolBar = 103;
-    static constexpr int WindowMenuShowPositionBar = 104;
-    void WindowMenuCommand(int command);
-    QToolBar* ToolBar() const { return FToolBar; }
+    // The dock's bars, their layout and the window menu.
+    TToolbars& Bars() const { return *FBars; }
+    QToolBar* ToolBar() const;
+    // The position bar's move has ended: the view goes to its place.
+    void PosBarEndTrack();
 
-    // Full-screen timers, visible to tests: the dock's reveal check and the
-    // resting cursor's hiding.
-    void MouseCheckerTimer();
-    void DelCurTimerTimer();
-    bool CursorHidden() const { return FCursorCount < 0; }
+    // Full screen, which owns its command, its timers and the area's cursor.
+    TFullScreen& FullScreen() const { return *FFullScreen; }
 
-    // The slideshow (uMainSlideShow.cpp). The timer running is the show
-    // running; the tick is public so that tests can drive it.
-    void StartSlideShow();
-    void StopSlideShow();
-    void SlideShowTimerTimer();
-    bool SlideShowRunning() const;
-    QTimer* SlideShowTimer() const { return FSlideShowTimer; }
+    // The slideshow, which owns its commands.
+    TSlideShowPlayer& SlideShow() const { return *FSlideShow; }
+    // The full-screen command's work, for the parts that switch it.
+    void ToggleFullScreen();
+    // The view's commands (stepping, zoom, sorting, dragging).
+    TViewCommands& ViewCommands() const { return *FViewCommands; }
 
-    // The overview window while it is open (uMainOverview.cpp).
-    TfrmOverview* Overview() const { return FOverview; }
+    // The overview window while it is open, and its host, which owns its
+    // commands.
+    TfrmOverview* Overview() const;
+    TOverviewHost& OverviewHost() const { return *FOverviewHost; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -220,55 +188,37 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own command handlers, bound by BindCommands (shared
+    // where the actions share one); the other commands belong to the parts.
+    void BindCommands();
+    void actExitExecute(QAction*);
+    void actShowOptionExecute(QAction*);
+    void actShowRegProgDlgExecute(QAction*);
+    void actShowRegFolderDlgExecute(QAction*);
+    void actShowAboutExecute(QAction*);
+    void actToggleMenuExecute(QAction*);
+    void actShowTopExecute(QAction*);
+
     void FormShow();
     void CreateView();
     void StartPluginLoad();
     void LoadPlugins();
-    void BuildDock();
     void BuildBars();
-    bool ReserveDockForFirstFrame();
-    QString DockSignature() const;
-    QString DockHeightFile() const;
     QImage EarlyPicture() const;
     TDecodeParams DecodeParams() const;
     void FinishStart(bool framed);
-    void ShowWindowMenu(const QPoint& at);
     void Retranslate();
-    void FillToolBar(const QStringList& items);
-    void ApplyToolbarLayout();
-    QString ToolbarFile() const;
-    QStringList LanguageFolders() const;
     void ImageChanged();
     void UpdatePositionBar();
-    void PosBarEndTrack();
-    void ShowCursorAgain();
     QAction* Act(const char* name) const { return (*FActions)[name]; }
-    void InitFileCommands();
-    void ListShrank();
-    void MoveOrCopyCommand(bool copy);
-    bool IsCurrentFile(const QString& path) const;
-    void ShowFileMessage(const QString& text, bool now);
-    // An error box: the text named what, with the path for its %1, then the
-    // system's reason.
-    void FileOpFailed(const char* what, const QString& path, const TFileOpResult& result);
 
     std::unique_ptr<TOption> FOption;
     std::unique_ptr<TMainActions> FActions;
     TImageArea* FArea = nullptr;
     TMainClient* FClient = nullptr;
-    QWidget* FDock = nullptr;
-    QToolBar* FMenuBar = nullptr;
-    QToolBar* FToolBar = nullptr;
-    QToolBar* FPositionToolBar = nullptr;
-    QSlider* FPosBar = nullptr;
-    QMenu* FProgramsMenu = nullptr;
-    QMenu* FLanguageMenu = nullptr;
-    QList<TLanguageInfo> FLanguages;
-    TToolbarLayout FToolbarLayout;
-    TTextBinder FTexts;
-    int FLanguageListener = 0;
-    QTimer* FMouseChecker = nullptr;
-    QTimer* FDelCurTimer = nullptr;
+    std::unique_ptr<TToolbars> FBars;
+    QWidget* FDock = nullptr;  // the bars' dock, shown and hidden by the window
+    std::unique_ptr<TLanguageMenu> FLanguage;
     // The plug-ins and the extensions they declare, made at the first showing;
     // declared before the view, whose loader reads both until it is joined.
     std::unique_ptr<QStringList> FSusieExtensions;
@@ -283,32 +233,19 @@ private:
     std::shared_ptr<THeadStartDecode> FHeadStart;
     bool FSaved = false;
     QString FSaveFailure;
-    bool FFullScreen = false;
     bool FIconsLoaded = false;
     bool FStarting = true;  // until FinishStart: the first frame may be on screen, the rest is not
-    int FCursorCount = 0;  // below 0: the cursor is hidden
-    QPoint FLastCursorPos;
-    int FOptionPage = 0;   // the options dialog's remembered page
-    TUndoList FUndo;       // deletes and moves that "元に戻す" can take back
+    QString FOptionPage;   // the options dialog's remembered page, by name
 
-    // The slideshow: its timer and what its start replaced, put back by its stop.
-    void InitSlideShow();
-    QTimer* FSlideShowTimer = nullptr;
-    bool FSlideShowReplaced = false;  // the running show's start replaced the saved values
-    bool FSavedEnlargePicture = false;
-    bool FSavedFullScreen = false;
-    bool FSavedRandomChecked = false;
-    uint8_t FSavedSortOrder = 0;
+    // The parts, each with its own commands.
+    std::unique_ptr<TSlideShowPlayer> FSlideShow;
+    std::unique_ptr<TFullScreen> FFullScreen;
+    std::unique_ptr<TOverviewHost> FOverviewHost;
+    std::unique_ptr<TExternalPrograms> FPrograms;
+    std::unique_ptr<TWallpaperCommand> FWallpaper;
+    std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TViewCommands> FViewCommands;
+    std::unique_ptr<TOpenCommands> FOpenCommands;
 
-    // The overview: made and let go here; rebuilt, or reopened at start,
-    // after the view's next paint has reached the screen.
-    void CreateOverview();
-    void CloseOverview();
-    void OverviewImageChanged();
-    void OverviewAfterPaint();
-    TfrmOverview* FOverview = nullptr;
-    bool FOverviewPending = false;
-
-    Qt::CursorShape FAreaCursor = Qt::ArrowCursor;
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

@@ -6,10 +6,10 @@
 
 #include <QAction>
 
+#include "app/OverviewHost.h"
 #include "app/TImageArea.h"
 #include "app/TMainInput.h"
 #include "display/uZorvinView.h"
-#include "display/ui/uOverviewWin.h"
 #include "settings/Bindings.h"
 #include "settings/ConventionalKeys.h"
 #include "settings/uOption.h"
@@ -59,7 +59,7 @@ void TfrmMain::RunConventionalKey(TConventionalCommand command)
         }
         break;
     case C::LeaveFullScreen:
-        if (FFullScreen)
+        if (InFullScreen())
             RunFunction(FunctionNumber("FullScreen"));
         break;
     case C::None:
@@ -72,8 +72,7 @@ void TfrmMain::ScrollView(int dx, int dy)
     if (!FView)
         return;
     FView->ScrollBy(dx, dy);
-    if (FOverview)
-        FOverview->UpdateRect();
+    FOverviewHost->ViewMoved();
 }
 
 void TfrmMain::ScrollViewTo(QPoint point)
@@ -82,11 +81,4 @@ void TfrmMain::ScrollViewTo(QPoint point)
         return;
     FView->ScrollTo(point);
     FArea->update();
-}
-
-void TfrmMain::SetAreaCursor(Qt::CursorShape shape)
-{
-    FAreaCursor = shape;
-    if (FCursorCount >= 0)
-        FArea->setCursor(shape);
 }

@@ -5,6 +5,7 @@
 
 #include "decode/BmpDecoder.h"
 #include "decode/PictureLimits.h"
+#include "platform/ColorRef.h"
 
 namespace IcoDecoder {
 namespace {
@@ -159,8 +160,7 @@ QImage Decode(const uint8_t* data, size_t size, uint32_t backColor, int iconSize
     std::sort(candidates.begin(), candidates.end(),
               [iconSize](const Candidate& a, const Candidate& b) { return Better(a, b, iconSize); });
 
-    // 0x00BBGGRR, the Windows colour value, to Qt's 0xAARRGGBB.
-    const QRgb back = qRgb(backColor & 0xFF, (backColor >> 8) & 0xFF, (backColor >> 16) & 0xFF);
+    const QRgb back = ColorRef::ToRgb(backColor);
     for (const Candidate& c : candidates) {
         QImage picture = Render(c, back, maxPixels);
         if (picture.isNull())

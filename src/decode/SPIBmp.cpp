@@ -10,6 +10,7 @@
 #include "decode/LocalMemory.h"
 #include "decode/PictureLimits.h"
 #include "decode/SPIs.h"
+#include "platform/ColorRef.h"
 
 namespace {
 
@@ -171,7 +172,8 @@ bool ConvertRow(const TLayout& l, const uint8_t* src, QRgb* dst, bool composite,
     case 32:
         if (l.BitFields) {
             const TChannel r(l.Masks[0]), g(l.Masks[1]), b(l.Masks[2]), a(l.Masks[3]);
-            const uint32_t br = back & 0xFF, bg = (back >> 8) & 0xFF, bb = (back >> 16) & 0xFF;
+            const QRgb backRgb = ColorRef::ToRgb(back);
+    const uint32_t br = qRed(backRgb), bg = qGreen(backRgb), bb = qBlue(backRgb);
             for (int64_t x = 0; x < w; ++x) {
                 const uint32_t p = Read32(src + 4 * x);
                 const uint32_t alpha = l.Masks[3] ? a(p) : 255;
@@ -188,7 +190,8 @@ bool ConvertRow(const TLayout& l, const uint8_t* src, QRgb* dst, bool composite,
             return anyAlpha;
         }
         {
-            const uint32_t br = back & 0xFF, bg = (back >> 8) & 0xFF, bb = (back >> 16) & 0xFF;
+            const QRgb backRgb = ColorRef::ToRgb(back);
+            const uint32_t br = qRed(backRgb), bg = qGreen(backRgb), bb = qBlue(backRgb);
             for (int64_t x = 0; x < w; ++x) {
                 const uint32_t p = Read32(src + 4 * x);
                 const uint32_t alpha = p >> 24;
@@ -266,7 +269,8 @@ void CompositeInPlace(uint32_t* pixels, int64_t count, uint32_t back)
             pixels[i] |= 0xFF000000u;
         return;
     }
-    const uint32_t br = back & 0xFF, bg = (back >> 8) & 0xFF, bb = (back >> 16) & 0xFF;
+    const QRgb backRgb = ColorRef::ToRgb(back);
+            const uint32_t br = qRed(backRgb), bg = qGreen(backRgb), bb = qBlue(backRgb);
     for (int64_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
         const uint32_t alpha = p >> 24;

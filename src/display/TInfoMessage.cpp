@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/ColorRef.h"
+
 TInfoMessage::TInfoMessage(QImage* canvas, uint32_t background, const QFont& font)
     : Canvas(canvas), Background(background), Font(font)
 {
@@ -13,9 +15,10 @@ QRect TInfoMessage::DrawMessage(const QString& text)
 {
     if (text.isEmpty() || !Canvas || Canvas->isNull())
         return QRect();
-    const int r = int(Background & 0xFF);
-    const int g = int((Background >> 8) & 0xFF);
-    const int b = int((Background >> 16) & 0xFF);
+    const QRgb back = ColorRef::ToRgb(Background);
+    const int r = qRed(back);
+    const int g = qGreen(back);
+    const int b = qBlue(back);
     QPainter painter(Canvas);
     painter.setFont(Font);
     const QFontMetrics metrics(Font, Canvas);

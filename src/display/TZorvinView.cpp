@@ -11,6 +11,7 @@
 #include "display/TGifPlayer.h"
 #include "display/uImageUtils.h"
 #include "decode/TZorvinImageType.h"
+#include "platform/ColorRef.h"
 #include "platform/NativePath.h"
 #include "settings/uOption.h"
 
@@ -246,13 +247,12 @@ void TZorvinView::ScrollTo(QPoint point)
 
 QColor TZorvinView::BackColor() const
 {
-    const uint32_t c = Options ? uint32_t(Options->BackColor) : 0;
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return QColor(ColorRef::ToRgb(Options ? uint32_t(Options->BackColor) : 0));
 }
 
 int TZorvinView::ReductionMode() const
 {
-    return Options && Options->ShrinkMode == 3 ? 3 : 4;
+    return Options && Options->ShrinkMode == FastReduction ? FastReduction : QualityReduction;
 }
 
 void TZorvinView::UpdateArea()
@@ -277,7 +277,7 @@ QPoint TZorvinView::DrawOrigin(int w, int h) const
     return QPoint(x, y);
 }
 
-void TZorvinView::BuildDisplay()
+void TZorvinView::BuildDisplay(int reduction)
 {
     if (!Source)
         return;
@@ -311,7 +311,7 @@ void TZorvinView::BuildDisplay()
     CurrentZoom = z;
     Display = QImage();
     if (z < 100)
-        Display = StretchBitmap(*Source, sw, sh, ReductionMode());
+        Display = StretchBitmap(*Source, sw, sh, reduction);
     else if (z == 100)
         Display = *Source;
     else
@@ -404,6 +404,11 @@ void TZorvinView::StopAnimation()
 
 void TZorvinView::Redraw()
 {
+    RedrawWith(ReductionMode());
+}
+
+void TZorvinView::RedrawWith(int reduction)
+{
     if (Animation) {
         UpdateArea();
         Clear();
@@ -411,7 +416,7 @@ void TZorvinView::Redraw()
         PaintAnimation();
     } else if (Source) {
         UpdateArea();
-        BuildDisplay();
+        BuildDisplay(reduction);
         Clear();
         PaintStill();
     } else {
@@ -489,17 +494,16 @@ void TZorvinView::ShowStill(const QImage& picture)
     ScrollPos = QPoint(0, 0);
     Source = picture;
     Display = QImage();
-    if (Options->ShrinkMode == 3 || Options->ShrinkMode == 4) {
+    if (Options->ShrinkMode == FastReduction || Options->ShrinkMode == QualityReduction) {
         Redraw();
     } else {
         // Two stages: the fast reduction at once, then the quality one over it.
-        Options->ShrinkMode = 3;
-        Redraw();
+        RedrawWith(FastReduction);
         Canvas->Flush();
-        Options->ShrinkMode = 4;
-        BuildDisplay();
+        BuildDisplay(QualityReduction);
         PaintStill();
-        Options->ShrinkMode = 2;
+        // Any other stored mode is the two-stage one, and is written as such.
+        Options->ShrinkMode = TwoStageReduction;
     }
 }
 

@@ -108,7 +108,10 @@ public:
 
 private:
     void UpdateArea();
-    void BuildDisplay();
+    // The display copy, reduced in that mode (FastReduction or
+    // QualityReduction) where it is smaller than the source.
+    void BuildDisplay(int reduction);
+    void RedrawWith(int reduction);
     void Clear();
     void PaintStill();
     void ShowStill(const QImage& picture);
@@ -116,6 +119,12 @@ private:
     void StopAnimation();
     void ClearImage();
     QPoint DrawOrigin(int w, int h) const;
+    // The stored ShrinkMode's values: speed, quality, and the two-stage
+    // display (speed first, then quality), which any other value means too.
+    static constexpr int TwoStageReduction = 2;
+    static constexpr int FastReduction = 3;
+    static constexpr int QualityReduction = 4;
+    // The reduction of a redraw: the quality one, unless speed is stored.
     int ReductionMode() const;
     QColor BackColor() const;
 

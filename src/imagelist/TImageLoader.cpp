@@ -7,18 +7,11 @@
 #include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
 #include "platform/LocaleCollator.h"
+#include "platform/PathParts.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds IdleSleep{150};
-
-// Splits at the last "/": the folder keeps its "/", the name has none.
-void SplitPath(const QString& path, QString* folder, QString* name)
-{
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
-    *folder = path.left(cut);
-    *name = path.mid(cut);
-}
 
 // The bytes a slot's picture takes or will take; -1 while unknown.
 int64_t HeldBytes(const TBufImage& slot)
@@ -419,7 +412,7 @@ void TImageLoader::SetFolder(const QString& folder, bool selectFirst)
 void TImageLoader::SelectFile(const QString& path)
 {
     QString folder, name;
-    SplitPath(path, &folder, &name);
+    PathParts::Split(path, &folder, &name);
     std::lock_guard lock(Lock);
     if (!folder.isEmpty() && folder != FolderPath) {
         FolderPath = folder;

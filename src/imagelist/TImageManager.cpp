@@ -3,16 +3,10 @@
 #include "decode/GifDecoder.h"
 #include "decode/PictureProbe.h"
 #include "decode/ZVRotateImage.h"
+#include "platform/PathParts.h"
 #include "platform/TrashCan.h"
 
 namespace {
-
-void SplitPath(const QString& path, QString* folder, QString* name)
-{
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
-    *folder = path.left(cut);
-    *name = path.mid(cut);
-}
 
 } // namespace
 
@@ -156,7 +150,7 @@ void TImageManager::OpenFolder(const QString& folder, bool selectFirst)
 void TImageManager::OpenFile(const QString& path)
 {
     QString folder, name;
-    SplitPath(path, &folder, &name);
+    PathParts::Split(path, &folder, &name);
     if (folder.isEmpty())
         folder = FolderPath;
     OpenFolder(folder, false);

@@ -1,6 +1,7 @@
 #include "platform/FileTransfer.h"
 
 #include "platform/NativePath.h"
+#include "platform/PathParts.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using PathParts::FolderOf;
+using PathParts::NameOf;
 
 // File names are bytes: names that are not UTF-8 survive the round trip.
 QByteArray Enc(const QString& path)
@@ -28,23 +32,6 @@ TFileOpResult Success(const QString& path, bool unchanged = false)
     return r;
 }
 
-QString JoinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-QString FolderOf(const QString& path)
-{
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0)
-        return QStringLiteral(".");
-    return cut == 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-QString NameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 // A rename is durable only once its folder is flushed.
 void SyncFolder(const QString& folder)
@@ -118,7 +105,7 @@ int WriteTempCopy(const QString& source, const QString& folder, QString* temp, Q
         *failed = source;
         return EINVAL;
     }
-    QByteArray name = Enc(JoinPath(folder, QStringLiteral(".zorvin-XXXXXX")));
+    QByteArray name = Enc(PathParts::Join(folder, QStringLiteral(".zorvin-XXXXXX")));
     const int out = ::mkostemp(name.data(), O_CLOEXEC);
     if (out < 0) {
         *failed = folder;
@@ -158,11 +145,11 @@ constexpr int MaxAttempts = 10000;
 int Publish(const QString& from, const QString& folder, const QString& wanted, TCollision mode, QString* final)
 {
     if (mode == TCollision::Replace) {
-        *final = JoinPath(folder, wanted);
+        *final = PathParts::Join(folder, wanted);
         return ::rename(Enc(from).constData(), Enc(*final).constData()) == 0 ? 0 : errno;
     }
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        *final = JoinPath(folder, Candidate(wanted, mode, attempt));
+        *final = PathParts::Join(folder, Candidate(wanted, mode, attempt));
         const int error = RenameNoReplace(from, *final);
         if (error != EEXIST || mode != TCollision::Rename)
             return error;
@@ -189,7 +176,7 @@ TFileOpResult Place(const QString& source, const QString& folder, const QString&
     if (!S_ISDIR(dir.st_mode))
         return FileOpFailure(folder, ENOTDIR);
 
-    const QString target = JoinPath(folder, wanted);
+    const QString target = PathParts::Join(folder, wanted);
     struct stat old {};
     const bool taken = ::lstat(Enc(target).constData(), &old) == 0;
     struct stat resolved {};

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/NativePath.h"
+#include "platform/PathParts.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include <unistd.h>
 
 namespace {
+
+using PathParts::FolderOf;
+using PathParts::Join;
 
 QByteArray Enc(const QString& path)
 {
@@ -28,17 +32,6 @@ QString RealFolder(const QString& folder)
     const QString path = NativePath::Decode(QByteArray(real));
     ::free(real);
     return path;
-}
-
-QString FolderOf(const QString& path)
-{
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-QString Join(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 int MakeFolder(const QString& path)
@@ -74,7 +67,7 @@ QString MountTop(const QString& path, dev_t dev)
     while (dir != QLatin1String("/")) {
         const QString parent = FolderOf(dir);
         struct stat st {};
-        if (::stat(Enc(parent).constData(), &st) != 0 || st.st_dev != dev)
+        if (parent == dir || ::stat(Enc(parent).constData(), &st) != 0 || st.st_dev != dev)
             break;
         dir = parent;
     }

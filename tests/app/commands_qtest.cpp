@@ -14,6 +14,8 @@
 #include <QToolBar>
 
 #include "WindowTestBase.h"
+#include "app/FullScreen.h"
+#include "app/Toolbars.h"
 #include "app/uMain.h"
 #include "display/uZorvinView.h"
 #include "platform/TProfileFile.h"
@@ -30,6 +32,15 @@ private slots:
         MakeBmp(QStringLiteral("a.bmp"), QSize(120, 90), Qt::red);   // largest
         MakeBmp(QStringLiteral("b.bmp"), QSize(16, 12), Qt::green);  // smallest
         MakeBmp(QStringLiteral("c.bmp"), QSize(64, 48), Qt::blue);
+    }
+
+    // Every command of the table has its handler bound by the window or the
+    // part that owns it; an unbound one would do nothing from any route.
+    void everyCommandIsBound()
+    {
+        TfrmMain window(Ini);
+        for (QAction* action : window.Actions().All())
+            QVERIFY2(window.Actions().Handler(action), qPrintable(action->objectName()));
     }
 
     void enablingRules_data()
@@ -277,7 +288,7 @@ private slots:
         window.ToolBar()->hide();
         Act(window, "actToggleMenu")->trigger();
         QVERIFY(!window.MenuDock()->isVisible());
-        window.WindowMenuCommand(TfrmMain::WindowMenuShowToolBar);
+        window.Bars().WindowMenuCommand(TToolbars::ShowToolBar);
         QVERIFY(window.MenuDock()->isVisible());
         QVERIFY(window.ToolBar()->isVisible());
         QVERIFY(Act(window, "actToggleMenu")->isChecked());
@@ -337,7 +348,7 @@ private slots:
         if (maximized)
             QCOMPARE(window.normalGeometry(), QRect(50, 60, 600, 400));
         QVERIFY(window.MenuDock()->isVisible());
-        QVERIFY(!window.CursorHidden());
+        QVERIFY(!window.FullScreen().CursorHidden());
     }
 
     // A settings file that refuses the placement: the error box of the
@@ -396,32 +407,32 @@ private slots:
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));
 
         QCursor::setPos(origin + QPoint(100, 2));
-        window.MouseCheckerTimer();
+        window.FullScreen().RevealCheck();
         QVERIFY(window.MenuDock()->isVisible());
         QCOMPARE(area->size(), areaSize);  // the dock lies over the image
         QCursor::setPos(origin + QPoint(100, window.MenuDock()->height() + 1));
-        window.MouseCheckerTimer();
+        window.FullScreen().RevealCheck();
         QVERIFY(!window.MenuDock()->isVisible());
 
         const QPoint rest = origin + QPoint(200, 200);
         QCursor::setPos(rest);
-        window.DelCurTimerTimer();  // the first tick at rest only notes the place
-        QVERIFY(!window.CursorHidden());
-        window.DelCurTimerTimer();
-        QVERIFY(window.CursorHidden());
+        window.FullScreen().HideRestingCursor();  // the first tick at rest only notes the place
+        QVERIFY(!window.FullScreen().CursorHidden());
+        window.FullScreen().HideRestingCursor();
+        QVERIFY(window.FullScreen().CursorHidden());
         QCOMPARE(area->cursor().shape(), Qt::BlankCursor);
         QTest::mouseMove(area, QPoint(201, 200));
-        QVERIFY(!window.CursorHidden());
+        QVERIFY(!window.FullScreen().CursorHidden());
         QCursor::setPos(rest + QPoint(40, 0));
-        window.DelCurTimerTimer();  // moved more than 10 pixels: stays
-        QVERIFY(!window.CursorHidden());
+        window.FullScreen().HideRestingCursor();  // moved more than 10 pixels: stays
+        QVERIFY(!window.FullScreen().CursorHidden());
 
         window.Option().NoCursorInFullScreen = false;
         Act(window, "actFullScreen")->trigger();
         Act(window, "actFullScreen")->trigger();
-        window.DelCurTimerTimer();
-        window.DelCurTimerTimer();
-        QVERIFY(!window.CursorHidden());
+        window.FullScreen().HideRestingCursor();
+        window.FullScreen().HideRestingCursor();
+        QVERIFY(!window.FullScreen().CursorHidden());
     }
 
     void aboutBoxShowsTheVersion()

@@ -15,6 +15,7 @@
 
 #include "app/TMainInput.h"
 #include "WindowTestBase.h"
+#include "app/FullScreen.h"
 #include "app/uMain.h"
 #include "display/uZorvinView.h"
 #include "settings/uOption.h"
@@ -154,11 +155,11 @@ private slots:
         QVERIFY(Input().Tracker().Dragging());
         Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(200, 1));
         QCursor::setPos(origin + QPoint(200, 1));
-        Window->MouseCheckerTimer();
+        Window->FullScreen().RevealCheck();
         QVERIFY(!Window->MenuDock()->isVisible());
 
         Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(200, 1));
-        Window->MouseCheckerTimer();
+        Window->FullScreen().RevealCheck();
         QVERIFY(Window->MenuDock()->isVisible());
     }
 

@@ -23,6 +23,7 @@
 
 #include "WindowTestBase.h"
 #include "app/uMain.h"
+#include "app/SlideShowPlayer.h"
 #include "app/uSlideShow.h"
 #include "display/uZorvinView.h"
 #include "platform/TProfileFile.h"
@@ -192,7 +193,7 @@ private slots:
         });
         QCOMPARE(shownLabel, QStringLiteral("現在の設定(5秒)"));
         const TSlideShowOption& stored = window.Option().SlideShow;
-        QCOMPARE(window.SlideShowRunning(), confirm);
+        QCOMPARE(window.SlideShow().Running(), confirm);
         QCOMPARE(stored.FullScr, !confirm);
         QCOMPARE(stored.Enlarge, confirm);
         QCOMPARE(stored.Repeat, confirm);
@@ -200,8 +201,8 @@ private slots:
         QVERIFY(!window.InFullScreen());
         QCOMPARE(window.Option().EnlargePicture, confirm);
         if (confirm)
-            QCOMPARE(window.SlideShowTimer()->interval(), 1000);
-        window.StopSlideShow();
+            QCOMPARE(window.SlideShow().Timer()->interval(), 1000);
+        window.SlideShow().Stop();
     }
 
     // ---- the show ----------------------------------------------------------
@@ -216,25 +217,25 @@ private slots:
         SetShow(window, /*fullScr*/ true, /*random*/ false, /*repeat*/ false);
         window.Option().SlideShow.Enlarge = true;
         QVERIFY(!window.InFullScreen());
-        window.StartSlideShow();
-        QVERIFY(window.SlideShowRunning());
+        window.SlideShow().Start();
+        QVERIFY(window.SlideShow().Running());
         QVERIFY(window.InFullScreen());
         QVERIFY(window.Option().EnlargePicture);
-        QCOMPARE(window.SlideShowTimer()->interval(), LongInterval);
+        QCOMPARE(window.SlideShow().Timer()->interval(), LongInterval);
         QCOMPARE(window.View()->ImageIndex(), 0);  // the first step waits an interval
 
         QAction* pause = Act(window, "actPauseSlideShow");
         pause->trigger();
-        QVERIFY(!window.SlideShowRunning());
+        QVERIFY(!window.SlideShow().Running());
         QVERIFY(!window.InFullScreen());
         QVERIFY(!window.Option().EnlargePicture);
 
         pause->trigger();
-        QVERIFY(window.SlideShowRunning());
+        QVERIFY(window.SlideShow().Running());
         QVERIFY(!window.InFullScreen());
         QVERIFY(!window.Option().EnlargePicture);
-        QCOMPARE(window.SlideShowTimer()->interval(), LongInterval);
-        window.SlideShowTimerTimer();
+        QCOMPARE(window.SlideShow().Timer()->interval(), LongInterval);
+        window.SlideShow().Tick();
         QTRY_COMPARE(window.View()->ImageIndex(), 1);
         QVERIFY(!window.InFullScreen());
 
@@ -243,7 +244,7 @@ private slots:
         Act(window, "actFullScreen")->trigger();
         window.Option().EnlargePicture = true;
         pause->trigger();
-        QVERIFY(!window.SlideShowRunning());
+        QVERIFY(!window.SlideShow().Running());
         QVERIFY(window.InFullScreen());
         QVERIFY(window.Option().EnlargePicture);
     }
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(byDate.first(), QStringLiteral("img11.bmp"));
         SetShow(window, false, /*random*/ true, false);
 
-        window.StartSlideShow();
+        window.SlideShow().Start();
         QVERIFY(Act(window, "actSortRandom")->isChecked());
         QCOMPARE(window.Option().SortOrder, uint8_t(3));
         QStringList shuffled = Names(window);
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(shuffled.size(), FileCount);
 
         Act(window, "actPauseSlideShow")->trigger();
-        QVERIFY(!window.SlideShowRunning());
+        QVERIFY(!window.SlideShow().Running());
         QCOMPARE(Names(window), byDate);
         QVERIFY(Act(window, "actSortDate")->isChecked());
         QVERIFY(!Act(window, "actSortRandom")->isChecked());
@@ -282,10 +283,10 @@ private slots:
         ShowFolder(window);
         Act(window, "actSortRandom")->trigger();
         SetShow(window, false, true, false);
-        window.StartSlideShow();
+        window.SlideShow().Start();
         const QStringList during = Names(window);
-        window.StopSlideShow();
-        QVERIFY(!window.SlideShowRunning());
+        window.SlideShow().Stop();
+        QVERIFY(!window.SlideShow().Running());
         QCOMPARE(Names(window), during);
         QVERIFY(Act(window, "actSortRandom")->isChecked());
         QCOMPARE(window.Option().SortOrder, uint8_t(3));
@@ -316,18 +317,18 @@ private slots:
         ShowFolder(window);
         SetShow(window, /*fullScr*/ true, /*random*/ true, repeat);
         window.Option().SlideShow.Enlarge = true;
-        window.StartSlideShow();
+        window.SlideShow().Start();
         // Shuffled: step from wherever the current image landed to the end.
         const int start = int(Names(window).indexOf(window.View()->CurrentName()));
         QTRY_COMPARE(window.View()->ImageIndex(), start);
         for (int i = start; i < FileCount - 1; ++i) {
-            window.SlideShowTimerTimer();
+            window.SlideShow().Tick();
             QTRY_COMPARE(window.View()->ImageIndex(), i + 1);
-            QVERIFY(window.SlideShowRunning());
+            QVERIFY(window.SlideShow().Running());
         }
         const QString last = window.View()->CurrentName();
-        window.SlideShowTimerTimer();
-        QCOMPARE(window.SlideShowRunning(), running);
+        window.SlideShow().Tick();
+        QCOMPARE(window.SlideShow().Running(), running);
         if (running) {
             QTRY_COMPARE(window.View()->ImageIndex(), index);
             QVERIFY(window.InFullScreen());
@@ -349,17 +350,17 @@ private slots:
         TfrmMain window(Ini);
         ShowFolder(window);
         SetShow(window, false, false, false);
-        window.StartSlideShow();
-        QTimer* timer = window.SlideShowTimer();
+        window.SlideShow().Start();
+        QTimer* timer = window.SlideShow().Timer();
         QTRY_VERIFY(timer->remainingTime() < LongInterval);
         const int before = timer->remainingTime();
         QTest::keyClick(&window, Qt::Key_Down);
         QVERIFY(timer->isActive());
         QVERIFY(timer->remainingTime() <= before);
         QTRY_COMPARE(window.View()->ImageIndex(), 1);
-        window.SlideShowTimerTimer();
+        window.SlideShow().Tick();
         QTRY_COMPARE(window.View()->ImageIndex(), 2);
-        QVERIFY(window.SlideShowRunning());
+        QVERIFY(window.SlideShow().Running());
     }
 
     // A step waits while a modal window is up, so that a box opened for one
@@ -369,7 +370,7 @@ private slots:
         TfrmMain window(Ini);
         ShowFolder(window);
         SetShow(window, false, false, true);
-        window.StartSlideShow();
+        window.SlideShow().Start();
         // One before the last: a step there is seen at once as the end.
         window.View()->GoToIndex(FileCount - 2);
         QTRY_COMPARE(window.View()->ImageIndex(), FileCount - 2);
@@ -377,11 +378,11 @@ private slots:
         box.setModal(true);
         box.show();
         QVERIFY(QApplication::activeModalWidget() == &box);
-        window.SlideShowTimerTimer();
-        QVERIFY(window.SlideShowRunning());
+        window.SlideShow().Tick();
+        QVERIFY(window.SlideShow().Running());
         QVERIFY(!window.View()->IsAtEnd());
         box.close();
-        window.SlideShowTimerTimer();
+        window.SlideShow().Tick();
         QVERIFY(window.View()->IsAtEnd());
         QTRY_COMPARE(window.View()->ImageIndex(), FileCount - 1);
     }
@@ -402,12 +403,12 @@ private slots:
         TfrmMain window(Ini);
         ShowFolder(window);
         SetShow(window, true, false, false);
-        window.StartSlideShow();
+        window.SlideShow().Start();
         QVERIFY(window.InFullScreen());
         if (route == QLatin1String("open")) {
             bool stoppedBeforeTheDialog = false;
             QTimer::singleShot(0, &window, [&] {
-                stoppedBeforeTheDialog = !window.SlideShowRunning();
+                stoppedBeforeTheDialog = !window.SlideShow().Running();
                 if (QWidget* dialog = QApplication::activeModalWidget())
                     dialog->close();
             });
@@ -424,14 +425,14 @@ private slots:
         } else {
             bool stoppedBeforeTheDialog = false;
             QTimer::singleShot(0, &window, [&] {
-                stoppedBeforeTheDialog = !window.SlideShowRunning();
+                stoppedBeforeTheDialog = !window.SlideShow().Running();
                 if (QWidget* dialog = QApplication::activeModalWidget())
                     dialog->close();
             });
             Act(window, "actShowOption")->trigger();
             QVERIFY(stoppedBeforeTheDialog);
         }
-        QVERIFY(!window.SlideShowRunning());
+        QVERIFY(!window.SlideShow().Running());
         QVERIFY(!window.InFullScreen());
     }
 
@@ -441,13 +442,13 @@ private slots:
         TfrmMain window(Ini);
         ShowFolder(window);
         SetShow(window, false, false, false);
-        window.StartSlideShow();
+        window.SlideShow().Start();
         window.OpenPath(Folder + QStringLiteral("img03.bmp"), false);
         QTRY_VERIFY(window.View()->ImageIndex() == 3 && window.View()->HasImage());
         QCOMPARE(window.View()->CurrentName(), QStringLiteral("img03.bmp"));
         Act(window, "actPrevImage")->trigger();
         QTRY_COMPARE(window.View()->ImageIndex(), 2);
-        QVERIFY(window.SlideShowRunning());
+        QVERIFY(window.SlideShow().Running());
     }
 
     // Closing during a show saves the values from before it: the user's
@@ -463,11 +464,11 @@ private slots:
             Act(window, "actSortDate")->trigger();
             SetShow(window, true, true, false);
             window.Option().SlideShow.Enlarge = true;
-            window.StartSlideShow();
+            window.SlideShow().Start();
             QVERIFY(window.InFullScreen());
             QCOMPARE(window.Option().SortOrder, uint8_t(3));
             QVERIFY(window.close());
-            QVERIFY(!window.SlideShowRunning());
+            QVERIFY(!window.SlideShow().Running());
         }
         const TProfileFile ini(Ini);
         const QString option = QStringLiteral("Option");
@@ -495,10 +496,10 @@ private slots:
         const QStringList byDate = Names(window);
         QAction* pause = Act(window, "actPauseSlideShow");
         pause->trigger();
-        QVERIFY(window.SlideShowRunning());
-        QCOMPARE(window.SlideShowTimer()->interval(), 3000);
+        QVERIFY(window.SlideShow().Running());
+        QCOMPARE(window.SlideShow().Timer()->interval(), 3000);
         pause->trigger();
-        QVERIFY(!window.SlideShowRunning());
+        QVERIFY(!window.SlideShow().Running());
         QVERIFY(window.InFullScreen());
         QVERIFY(window.Option().EnlargePicture);
         QVERIFY(Act(window, "actSortDate")->isChecked());

@@ -252,6 +252,26 @@ TEST_F(ViewTest, TwoStageModePaintsTheFastReductionThenTheQualityOne)
     EXPECT_EQ(Options.ShrinkMode, 2);
 }
 
+// The two stages pass their modes to the reduction: whoever reads the
+// setting while they paint (the caption, the overview) sees the stored mode,
+// and any mode but speed and quality reads as the two-stage one afterwards.
+TEST_F(ViewTest, TwoStageDisplayLeavesTheSettingAlone)
+{
+    for (const int stored : {2, 7, 0}) {
+        Options.ShrinkMode = stored;
+        Open({100, 100});
+        std::vector<int> seen;
+        View->OnPainted = [&](TZorvinView*) { seen.push_back(Options.ShrinkMode); };
+        QImage big(400, 400, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        Show(big);
+        ASSERT_FALSE(seen.empty()) << "stored " << stored;
+        for (const int mode : seen)
+            EXPECT_EQ(mode, stored) << "stored " << stored;
+        EXPECT_EQ(Options.ShrinkMode, 2) << "stored " << stored;
+    }
+}
+
 TEST_F(ViewTest, AFailedDecodeClearsTheViewButCountsAsAnImage)
 {
     Open({200, 100});

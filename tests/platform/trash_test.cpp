@@ -103,6 +103,25 @@ TEST_F(TrashTest, ASecondFileOfTheSameNameGetsAFreeName)
     EXPECT_EQ(Read(second.FilesPath), "two");
 }
 
+// A bare name is a file of the working folder, not of the root.
+TEST_F(TrashTest, ABareNameIsTheWorkingFoldersFile)
+{
+    Write(Pics + "/bare.jpg", "picture");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Pics));
+    TTrashedFile item;
+    const TFileOpResult r = MoveToTrash("bare.jpg", &item);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Pics + "/bare.jpg"));
+    EXPECT_EQ(Read(item.FilesPath), "picture");
+    // The info names the file where it was, for the file manager's restore.
+    const QString canonical = QFileInfo(Pics).canonicalFilePath() + "/bare.jpg";
+    const QStringList lines = InfoLines(item.InfoPath);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "Path=" + QString::fromLatin1(QUrl::toPercentEncoding(canonical, "/")));
+}
+
 TEST_F(TrashTest, AVanishedFileIsAFailure)
 {
     const TFileOpResult r = MoveToTrash(Pics + "/gone.jpg");

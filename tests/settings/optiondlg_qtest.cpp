@@ -202,6 +202,35 @@ private slots:
     }
 
     // A page that cannot be built shows why; the others still work and save.
+    // A page reached by its name is the tree item of that name, whatever its
+    // place; a name the dialog lacks reaches none.
+    void pagesAreReachedByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("program") << QStringLiteral("OPTION_PROGRAM") << 3;
+        QTest::newRow("file") << QStringLiteral("OPTION_FILE") << 1;
+        QTest::newRow("susie") << QStringLiteral("OPTION_SUSIE") << 6;
+        QTest::newRow("association") << QStringLiteral("OPTION_ASSOCIATION") << 7;
+        QTest::newRow("unknown") << QStringLiteral("OPTION_NONE") << -1;
+        QTest::newRow("empty") << QString() << -1;
+    }
+
+    void pagesAreReachedByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        TfrmOptionDlg dialog(*Option, nullptr);
+        QCOMPARE(dialog.PageNamed(name), index);
+        if (index < 0) {
+            QVERIFY(dialog.PageName(index).isEmpty());
+            return;
+        }
+        QCOMPARE(dialog.PageName(index), name);
+        dialog.SelectPage(dialog.PageNamed(name));
+        QCOMPARE(dialog.findChild<QTreeWidget*>("TV")->currentItem()->text(0), Tr(name.toLatin1().constData()));
+    }
+
     void aPageThatFailsLeavesTheDialogUsable()
     {
         TfrmOptionDlg dialog(*Option, nullptr);

@@ -13,19 +13,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/ColorRef.h"
 #include "settings/uOption.h"
 
 namespace {
 
 QColor ColorOf(int bgr)
 {
-    const auto v = uint32_t(bgr);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    return QColor(ColorRef::ToRgb(uint32_t(bgr)));
 }
 
 int BgrOf(const QColor& c)
 {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
+    return int(ColorRef::FromRgb(c.rgb()));
 }
 
 QSpinBox* NumberField(QWidget* parent, const char* name, TNumberRange range)

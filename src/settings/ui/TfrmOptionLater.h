@@ -2,8 +2,10 @@
 
 #include "settings/ui/TfrmOptions.h"
 
-// A page whose controls come with a later piece of the program: it shows a
-// note and leaves the settings alone.
+// The stand-in for a page the dialog's owner did not supply: the plug-ins'
+// and the associations' pages need what only the main window has (the
+// plug-ins, the program's path), and it supplies them by name. The stand-in
+// shows a note and leaves the settings alone.
 class TfrmOptionLater : public TfrmOptions {
 public:
     TfrmOptionLater(TOption& option, QWidget* parent, const char* captionName);

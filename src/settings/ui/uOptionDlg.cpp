@@ -114,6 +114,20 @@ void TfrmOptionDlg::SetPageFactory(int index, TPageFactory factory)
         Records[size_t(index)].Factory = std::move(factory);
 }
 
+int TfrmOptionDlg::PageNamed(const QString& name) const
+{
+    for (int i = 0; i < PageCount; ++i) {
+        if (name == QLatin1String(Records[size_t(i)].TitleName))
+            return i;
+    }
+    return -1;
+}
+
+QString TfrmOptionDlg::PageName(int index) const
+{
+    return index >= 0 && index < PageCount ? QString::fromLatin1(Records[size_t(index)].TitleName) : QString();
+}
+
 TfrmOptions* TfrmOptionDlg::Page(int index) const
 {
     return index >= 0 && index < PageCount ? Records[size_t(index)].Form : nullptr;

@@ -27,6 +27,10 @@ public:
     // other index is ignored.
     void SelectPage(int index);
     int CurrentPageIndex() const { return Current; }
+    // The pages by the names of their tree items ("OPTION_SUSIE"): the
+    // index of a name, -1 for none, and the name of an index, empty for none.
+    int PageNamed(const QString& name) const;
+    QString PageName(int index) const;
     // The page of that index if it has been built.
     TfrmOptions* Page(int index) const;
 
