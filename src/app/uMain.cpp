@@ -134,7 +134,7 @@ TfrmMain::TfrmMain(const QString& settingsFile, QWidget* parent)
     // The bars come after the first frame when their height is known from
     // an earlier start (or the dock is hidden): the picture is then drawn
     // where it stays, without the menus, the toolbars and the fonts.
-    FSusieExtensions = std::make_unique<QStringList>();
+    FSusieExtensions = std::make_unique<TPluginExtensions>();
     if (!ReserveDockForFirstFrame())
         BuildBars();
     UpdateActions();
@@ -326,7 +326,9 @@ void TfrmMain::LoadPlugins()
     // decoding the start file for the loader.
     TLoadedPlugins loaded = FPluginLoad->Take();
     FSPIs = std::move(loaded.Plugins);
-    *FSusieExtensions = std::move(*loaded.Extensions);
+    // The loader thread may be classifying files right now: the list is
+    // published whole, never changed in place.
+    FSusieExtensions->Publish(std::move(*loaded.Extensions));
     FPluginHandle->store(FSPIs.get());
 }
 

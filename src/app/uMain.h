@@ -30,6 +30,7 @@ struct TDecodeParams;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
+class TPluginExtensions;
 class TPluginLoad;
 enum class TGesture;
 enum class TConventionalCommand;
@@ -266,7 +267,7 @@ private:
     QTimer* FDelCurTimer = nullptr;
     // The plug-ins and the extensions they declare, made at the first showing;
     // declared before the view, whose loader reads both until it is joined.
-    std::unique_ptr<QStringList> FSusieExtensions;
+    std::unique_ptr<TPluginExtensions> FSusieExtensions;
     std::unique_ptr<TSPIs> FSPIs;
     std::unique_ptr<TPluginLoad> FPluginLoad;
     // The collection for the loader's decodes; null until FinishStart.

@@ -36,7 +36,7 @@ void TfrmMain::actOpenExecute(QAction*)
     in.StartFolder = FOption->StartFolder;
     const QString folder = OpenDialogSetup::StartFolder(
         in, [](const QString& path) { return NativePath::KindOf(path) == NativePath::TKind::Folder; });
-    const QStringList filters = OpenDialogSetup::Filters(FSusieExtensions ? *FSusieExtensions : QStringList(),
+    const QStringList filters = OpenDialogSetup::Filters(FSusieExtensions ? *FSusieExtensions->Snapshot() : QStringList(),
                                                          Tr("OPEN_FILTER_READABLE"), Tr("OPEN_FILTER_ALL"));
     const QString path = ChooseOpenFile(folder, filters);
     if (!path.isEmpty())
@@ -107,7 +107,7 @@ void TfrmMain::actShowOptionExecute(QAction*)
         QStringList readable;
         SplitList(TFileAssociator::DefaultExtensions(), QStringLiteral(";"), &readable);
         if (FSusieExtensions)
-            readable += *FSusieExtensions;
+            readable += *FSusieExtensions->Snapshot();
         const QString folder = QFileInfo(option.FileName).absolutePath() + QLatin1Char('/');
         return new TfrmAssociate(option, parent, TAssocFiles::ForUser(folder), ProgramFolder::ExecutablePath(),
             readable);
