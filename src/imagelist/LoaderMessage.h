@@ -12,15 +12,14 @@
 
 #include "decode/GifDecoder.h"
 
-// A slot as it was when the message was posted: the entry (unique for the
-// loader's lifetime) and the slot's generation (see TBufImage::Generation).
-// Entry 0 names no slot.
+// A slot as it was when the message was posted: its entry's identity (see
+// TFileEntry::Id; no other entry of the process has it) and the slot's
+// generation (see TBufImage::Generation). Entry 0 names no slot.
 struct TSlotTicket {
     uint64_t Entry = 0;
     uint64_t Generation = 0;
 
     bool Empty() const { return Entry == 0; }
-    bool operator==(const TSlotTicket&) const = default;
 };
 
 struct TLoaderMessage {
