@@ -46,7 +46,7 @@ QString Photo(const QString& ext)
 void PluginReader(benchmark::State& state, const QString& ext)
 {
     const QString path = Photo(ext);
-    const QStringList extensions{"." + ext};
+    const TPluginExtensions extensions({"." + ext});
     TDecodeParams params;
     params.SusieExtensions = &extensions;
     params.Plugins = Plugins;

@@ -38,7 +38,7 @@ void FullRedrawOfANewImage(benchmark::State& state)
     view.OnGetArea = [](TZorvinView*, TViewArea& a) {
         a = {0, 0, 1920, 1080, 1081, 1921};
     };
-    view.Init(&options, TDecodeParams{}, [](int, quintptr, qintptr) {}, [](TBufImage*, const QString&, bool) {});
+    view.Init(&options, TDecodeParams{}, [](TLoaderMessage) {}, [](TBufImage*, const QString&, bool) {});
     auto slot = std::make_shared<TBufImage>();
     slot->Bitmap = photo;
     slot->Loaded = true;

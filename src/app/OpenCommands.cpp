@@ -5,6 +5,7 @@
 #include "app/MainActions.h"
 #include "app/SlideShowPlayer.h"
 #include "app/uMain.h"
+#include "decode/PluginExtensions.h"
 #include "display/uZorvinView.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Lang.h"
@@ -55,8 +56,8 @@ void TOpenCommands::Open()
     in.StartFolder = option.StartFolder;
     const QString folder = OpenDialogSetup::StartFolder(
         in, [](const QString& path) { return NativePath::KindOf(path) == NativePath::TKind::Folder; });
-    const QStringList* extensions = FWindow.SusieExtensions();
-    const QStringList filters = OpenDialogSetup::Filters(extensions ? *extensions : QStringList(),
+    const TPluginExtensions* extensions = FWindow.SusieExtensions();
+    const QStringList filters = OpenDialogSetup::Filters(extensions ? *extensions->Snapshot() : QStringList(),
                                                          Tr("OPEN_FILTER_READABLE"), Tr("OPEN_FILTER_ALL"));
     const QString path = FWindow.ChooseOpenFile(folder, filters);
     if (!path.isEmpty())

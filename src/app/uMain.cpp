@@ -134,7 +134,7 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this, settings);
     FOption->Load(settings);
-    FSusieExtensions = std::make_unique<QStringList>();
+    FSusieExtensions = std::make_unique<TPluginExtensions>();
     FDecodeParams = std::make_shared<TLiveDecodeParams>(
         DecodeParamsOf(*FOption, PrimaryScreenSize(), FSusieExtensions.get()));
     FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
@@ -334,7 +334,9 @@ void TfrmMain::LoadPlugins()
     // decoding the start file for the loader.
     TLoadedPlugins loaded = FPluginLoad->Take();
     FSPIs = std::move(loaded.Plugins);
-    *FSusieExtensions = std::move(*loaded.Extensions);
+    // The loader thread may be classifying files right now: the list is
+    // published whole, never changed in place.
+    FSusieExtensions->Publish(std::move(*loaded.Extensions));
     FPluginHandle->store(FSPIs.get());
 }
 

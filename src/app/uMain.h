@@ -29,6 +29,7 @@ class TLiveDecodeParams;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
+class TPluginExtensions;
 class TPluginLoad;
 class TSlideShowPlayer;
 class TViewCommands;
@@ -87,7 +88,7 @@ public:
     // showing takes its result.
     void SetPluginLoad(std::unique_ptr<TPluginLoad> load);
     // The extensions the plug-ins declare; empty until they are loaded.
-    const QStringList* SusieExtensions() const { return FSusieExtensions.get(); }
+    const TPluginExtensions* SusieExtensions() const { return FSusieExtensions.get(); }
     // The one open routine of every road a path comes by.
     void OpenPath(const QString& path, bool allowFolder);
 
@@ -221,7 +222,7 @@ private:
     std::unique_ptr<TLanguageMenu> FLanguage;
     // The plug-ins and the extensions they declare, made at the first showing;
     // declared before the view, whose loader reads both until it is joined.
-    std::unique_ptr<QStringList> FSusieExtensions;
+    std::unique_ptr<TPluginExtensions> FSusieExtensions;
     std::unique_ptr<TSPIs> FSPIs;
     std::unique_ptr<TPluginLoad> FPluginLoad;
     // The collection for the loader's decodes; null until FinishStart.

@@ -38,7 +38,7 @@ void TfrmMain::actShowOptionExecute(QAction*)
         QStringList readable;
         SplitList(TFileAssociator::DefaultExtensions(), QStringLiteral(";"), &readable);
         if (FSusieExtensions)
-            readable += *FSusieExtensions;
+            readable += *FSusieExtensions->Snapshot();
         const QString folder = QFileInfo(option.FileName).absolutePath() + QLatin1Char('/');
         return new TfrmAssociate(option, parent, TAssocFiles::ForUser(folder), ProgramFolder::ExecutablePath(),
             readable);

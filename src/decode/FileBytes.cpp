@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/NativePath.h"
@@ -19,25 +18,6 @@ void AdviseHugePages(void* data, size_t size)
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(Block - 1);
     if (end > begin)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
-}
-
-void PrefaultInBackground(void* data, size_t size)
-{
-    constexpr size_t Threshold = size_t(16) << 20;
-    constexpr uintptr_t Page = 4096;
-#ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it
-#endif
-    if (!data || size < Threshold)
-        return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Page - 1) & ~(Page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(Page - 1);
-    try {
-        std::thread([begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); })
-            .detach();
-    } catch (...) {
-        // No thread: the writer faults the pages in itself.
-    }
 }
 
 QByteArray ReadFileBytes(QFile& file, int64_t limit)

@@ -27,9 +27,3 @@ QByteArray ReadPlainFile(const QByteArray& nativePath, int64_t limit);
 // Only whole 2 MiB blocks inside the buffer are advised; small buffers and
 // kernels without transparent huge pages are left alone.
 void AdviseHugePages(void* data, size_t size);
-
-// Has a thread of its own fault in a large fresh buffer (16 MiB and more)
-// while the caller fills it from the front, so the page faults run on the
-// other core. The pages' contents are never changed, so it may race the
-// writer; a buffer freed meanwhile only makes it fail.
-void PrefaultInBackground(void* data, size_t size);

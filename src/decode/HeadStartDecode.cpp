@@ -94,7 +94,7 @@ void THeadStartDecode::ExpectPlugins()
     AwaitsPlugins = !HasResult && !Path.isEmpty();
 }
 
-void THeadStartDecode::DecodeWithPlugins(const TSPIs* plugins, const QStringList* extensions)
+void THeadStartDecode::DecodeWithPlugins(const TSPIs* plugins, const TPluginExtensions* extensions)
 {
     std::lock_guard lock(Lock);
     if (!AwaitsPlugins)

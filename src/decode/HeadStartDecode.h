@@ -37,7 +37,7 @@ public:
     // Called by the thread that loads the plug-ins, once they are: decodes
     // the start file there when it is a plug-in format, so its decode runs
     // while the window is still being built.
-    void DecodeWithPlugins(const TSPIs* plugins, const QStringList* extensions);
+    void DecodeWithPlugins(const TSPIs* plugins, const TPluginExtensions* extensions);
 
     // Moves the decoded picture into the slot when the path and the decode
     // parameters are those the head start used (waiting for it to finish);

@@ -1,9 +1,11 @@
 #include "decode/LocalMemory.h"
 
+#include "decode/BackgroundFaultIn.h"
 #include "decode/FileBytes.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -20,6 +22,7 @@ namespace {
 struct TBlock {
     size_t Size = 0;
     int LockCount = 0;
+    std::unique_ptr<TBackgroundFaultIn> FaultIn;  // ended before the block is freed
 };
 
 std::mutex& TableLock()
@@ -48,11 +51,13 @@ HLOCAL LocalAlloc(unsigned int uFlags, size_t uBytes)
     // A plug-in's picture is written once, page by page: huge pages make
     // that first touch of tens of megabytes several times cheaper.
     AdviseHugePages(data, bytes);
-    PrefaultInBackground(data, bytes);
     try {
+        auto faultIn = bytes >= TBackgroundFaultIn::Threshold ? std::make_unique<TBackgroundFaultIn>(data, bytes)
+                                                              : nullptr;
         std::lock_guard lock(TableLock());
-        Table()[data] = TBlock{uBytes, 0};
+        Table()[data] = TBlock{uBytes, 0, std::move(faultIn)};
     } catch (...) {
+        // The fault-in thread, if any, has been stopped and joined by now.
         std::free(data);
         return nullptr;
     }
@@ -82,13 +87,16 @@ HLOCAL LocalFree(HLOCAL hMem)
 {
     if (!hMem)
         return nullptr;
+    std::unique_ptr<TBackgroundFaultIn> faultIn;
     {
         std::lock_guard lock(TableLock());
         auto it = Table().find(hMem);
         if (it == Table().end())
             return hMem;
+        faultIn = std::move(it->second.FaultIn);
         Table().erase(it);
     }
+    faultIn.reset();  // outside the lock: it may wait for one block's faults
     std::free(hMem);
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "decode/BackgroundFaultIn.h"
 #include "decode/FileBytes.h"
 
 namespace PictureLimits {
@@ -24,8 +25,19 @@ namespace {
 constexpr int64_t HugePageThreshold = int64_t(4) << 20;
 constexpr size_t HugePageSize = size_t(2) << 20;
 
-void FreePicture(void* data)
+// A large picture's memory with the thread that faults its pages in: the
+// thread ends before the memory is freed.
+struct TPictureMemory {
+    void* Data;
+    TBackgroundFaultIn FaultIn;
+    TPictureMemory(void* data, size_t bytes) : Data(data), FaultIn(data, bytes) {}
+};
+
+void FreePicture(void* memory)
 {
+    auto* owner = static_cast<TPictureMemory*>(memory);
+    void* data = owner->Data;
+    delete owner;  // joins the fault-in thread
     std::free(data);
 }
 
@@ -37,10 +49,16 @@ QImage HugePagePicture(int64_t width, int64_t height, QImage::Format format, int
     if (!data)
         return QImage();
     AdviseHugePages(data, rounded);
-    PrefaultInBackground(data, bytes);
-    QImage picture(data, int(width), int(height), qsizetype(bytesPerLine), format, FreePicture, data);
-    if (picture.isNull())
+    TPictureMemory* owner = nullptr;
+    try {
+        owner = new TPictureMemory(data, bytes);
+    } catch (...) {
         std::free(data);
+        return QImage();
+    }
+    QImage picture(data, int(width), int(height), qsizetype(bytesPerLine), format, FreePicture, owner);
+    if (picture.isNull())
+        FreePicture(owner);
     return picture;
 }
 

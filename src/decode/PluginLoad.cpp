@@ -1,5 +1,13 @@
 #include "decode/PluginLoad.h"
 
+#include <QLoggingCategory>
+
+namespace {
+// Warnings are off by default: QT_LOGGING_RULES="zorvin.plugins.warning=true"
+// shows them.
+Q_LOGGING_CATEGORY(lcPlugins, "zorvin.plugins", QtCriticalMsg)
+} // namespace
+
 #ifndef ZORVIN_PLUGIN_DIR
 #define ZORVIN_PLUGIN_DIR "/usr/local/lib/zorvin"
 #endif
@@ -36,19 +44,36 @@ TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, c
 }
 
 TPluginLoad::TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir,
-                         std::shared_ptr<THeadStartDecode> headStart)
+                         std::shared_ptr<THeadStartDecode> headStart, TLoadFunc load)
 {
     if (headStart)
         headStart->ExpectPlugins();  // before the thread exists: its Take waits from now on
-    Worker = std::thread([this, spiDir, disabled, appDir, headStart] {
-        Result = LoadPlugins(spiDir, disabled, appDir);
+    if (!load)
+        load = LoadPlugins;
+    Worker = std::thread([this, spiDir, disabled, appDir, headStart, load] {
+        // An exception must not leave this thread: it would end the program.
+        // A load that fails leaves the viewer without plug-ins.
+        try {
+            Result = load(spiDir, disabled, appDir);
+        } catch (const std::exception& e) {
+            qCWarning(lcPlugins, "loading the plug-ins failed: %s", e.what());
+            Result = TLoadedPlugins();
+        } catch (...) {
+            qCWarning(lcPlugins, "loading the plug-ins failed");
+            Result = TLoadedPlugins();
+        }
         // Take may move the result away once Loaded is set: the decode
         // keeps the collection's address and a copy of the list.
         const TSPIs* plugins = Result.Plugins.get();
-        const QStringList extensions = *Result.Extensions;
+        std::unique_ptr<TPluginExtensions> extensions;
+        try {
+            extensions = std::make_unique<TPluginExtensions>(*Result.Extensions);
+        } catch (...) {
+            plugins = nullptr;  // out of memory: the head start leaves the file to the loader
+        }
         Loaded.set_value();
         if (headStart)
-            headStart->DecodeWithPlugins(plugins, &extensions);
+            headStart->DecodeWithPlugins(plugins, extensions.get());
     });
 }
 

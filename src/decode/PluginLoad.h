@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -30,10 +31,15 @@ TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, c
 
 class TPluginLoad {
 public:
+    using TLoadFunc = std::function<TLoadedPlugins(const QString& spiDir, const QStringList& disabled,
+                                                   const QString& appDir)>;
+
     // A head start given is handed the plug-ins as soon as they are loaded,
-    // on this load's thread, to decode a start file of their formats.
+    // on this load's thread, to decode a start file of their formats. The
+    // load is LoadPlugins unless another is given (tests). A load that
+    // throws is logged and gives no plug-ins.
     TPluginLoad(const QString& spiDir, const QStringList& disabled, const QString& appDir,
-                std::shared_ptr<THeadStartDecode> headStart = nullptr);
+                std::shared_ptr<THeadStartDecode> headStart = nullptr, TLoadFunc load = {});
     ~TPluginLoad();
     TPluginLoad(const TPluginLoad&) = delete;
     TPluginLoad& operator=(const TPluginLoad&) = delete;

@@ -1,12 +1,12 @@
 #include "decode/TZorvinImageType.h"
 
-TZorvinImageType::TZorvinImageType(const QStringList* susieExtensions)
-    : SusieExtensions(susieExtensions)
+TZorvinImageType::TZorvinImageType(const TPluginExtensions* susieExtensions)
+    : SusieExtensions(susieExtensions ? susieExtensions->Snapshot() : nullptr)
 {
 }
 
-TZorvinImageType::TZorvinImageType(const QString& fileName, const QStringList* susieExtensions)
-    : FileName(fileName), SusieExtensions(susieExtensions)
+TZorvinImageType::TZorvinImageType(const QString& fileName, const TPluginExtensions* susieExtensions)
+    : FileName(fileName), SusieExtensions(susieExtensions ? susieExtensions->Snapshot() : nullptr)
 {
 }
 

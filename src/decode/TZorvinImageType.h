@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "decode/PluginExtensions.h"
+
 // Classifies a file name by its extension: the built-in extensions .jpg .jpeg
 // .bmp .gif .ico .cur, plus the ".ext" entries that the loaded plug-ins
 // declare. A plug-in extension wins over a built-in one (IsSusie is the first
@@ -14,8 +18,8 @@
 // character and does not end the folder part.
 class TZorvinImageType {
 public:
-    explicit TZorvinImageType(const QStringList* susieExtensions = nullptr);
-    TZorvinImageType(const QString& fileName, const QStringList* susieExtensions = nullptr);
+    explicit TZorvinImageType(const TPluginExtensions* susieExtensions = nullptr);
+    TZorvinImageType(const QString& fileName, const TPluginExtensions* susieExtensions = nullptr);
 
     QString FileName;  // a name or a full path; may be changed before each test
 
@@ -37,7 +41,7 @@ public:
     static QString ExtensionOf(const QString& fileName);
 
 private:
-    // Owned by the caller (the main window fills it once at start-up);
-    // entries compare without regard to case. May be null.
-    const QStringList* SusieExtensions;
+    // The plug-ins' list as it was when this object was made; entries
+    // compare without regard to case. May be null.
+    std::shared_ptr<const QStringList> SusieExtensions;
 };

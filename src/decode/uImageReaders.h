@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "decode/PluginExtensions.h"
 #include "decode/TBufImage.h"
 
 class TZVImageReader {
@@ -80,7 +81,7 @@ struct TDecodeParams {
     bool AutoRotate = false;
     uint32_t BackColor = 0;              // 0x00BBGGRR
     QSize ScreenSize{1920, 1080};
-    const QStringList* SusieExtensions = nullptr;  // ".ext" entries; may be null
+    const TPluginExtensions* SusieExtensions = nullptr;  // ".ext" entries; may be null
     const TSPIs* Plugins = nullptr;                // the plug-in host; may be null
 };
 

@@ -130,7 +130,7 @@ private:
 
     IViewCanvas* Canvas;
     TOption* Options = nullptr;
-    const QStringList* SusieExtensions = nullptr;
+    const TPluginExtensions* SusieExtensions = nullptr;
     std::unique_ptr<TImageManager> List;
     TViewArea ViewArea;
     std::optional<QImage> Source;  // the current still image; a failed decode is a 0 x 0 one

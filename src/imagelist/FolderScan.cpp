@@ -38,7 +38,7 @@ void StatEntries(const QString& folder, TFileList& files)
     }
 }
 
-TFileList ScanImageFiles(const QString& folder, const QStringList* susieExtensions, bool withTimes)
+TFileList ScanImageFiles(const QString& folder, const TPluginExtensions* susieExtensions, bool withTimes)
 {
     TFileList list;
     DIR* dir = opendir(NativePath::Encode(folder).constData());

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "decode/PluginExtensions.h"
 #include "imagelist/TFileEntry.h"
 
 // Lists the supported images of one folder: plain visible files only (names
@@ -11,7 +12,7 @@
 // slot; with withTimes, or where the entry type needs a stat() anyway, the slot
 // gets the file's size and last-write time (see TFileEntry::Stated). An
 // unreadable folder gives an empty list. The order is the folder's own.
-TFileList ScanImageFiles(const QString& folder, const QStringList* susieExtensions,
+TFileList ScanImageFiles(const QString& folder, const TPluginExtensions* susieExtensions,
                          bool withTimes = true);
 
 // Reads size and last-write time for the entries that have none yet.

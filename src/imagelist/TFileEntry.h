@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "decode/TBufImage.h"
+
+// A number no other entry of this process has had: messages name an entry by
+// it, since an address may be reused.
+inline uint64_t NewEntryId()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 // One entry of the image list: the file name (no folder) and its slot. The
 // slot is shared so a decode in progress keeps it alive when the entry is
@@ -16,6 +26,7 @@ struct TFileEntry {
     // by name or at random skips the stat() of plain files: it is most of the
     // cost of opening a big folder, and only the size and date orders need it.
     bool Stated = false;
+    uint64_t Id = NewEntryId();  // kept when the list is sorted or rescanned
 };
 
 using TFileList = std::vector<TFileEntry>;

@@ -22,7 +22,7 @@ int64_t HeldBytes(const TBufImage& slot)
 } // namespace
 
 TImageLoader::TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
-                           const QStringList* susieExtensions, TMeasureFunc measure)
+                           const TPluginExtensions* susieExtensions, TMeasureFunc measure)
     : Post(std::move(post)), DecodeFile(std::move(decode)), ReadAnimation(std::move(readAnimation)),
       SusieExtensions(susieExtensions), Measure(std::move(measure)),
       Budget(PrefetchBudget::ForMemory(PrefetchBudget::PhysicalMemory())), Thread([this] { Execute(); })
@@ -87,6 +87,7 @@ bool TImageLoader::ProcessPass(int& last)
     if (last < 0 || last >= int(Files.size()))
         return true;
     const std::shared_ptr<TBufImage> slot = Files[size_t(last)].Slot;
+    const uint64_t entry = Files[size_t(last)].Id;  // the list may change while this decodes
     const QString path = FolderPath + Files[size_t(last)].Name;
     const int lo = last - Radius;
     const int hi = last + Radius;
@@ -114,10 +115,10 @@ bool TImageLoader::ProcessPass(int& last)
         if (slot->Animated) {
             slot->NotifyPending = false;
             lock.unlock();
-            Post(WM_ANIMATION_READY, ReadAnimation(path), 0);
+            Post(TLoaderMessage::AnimationReady(ReadAnimation(path)));
             lock.lock();
         } else {
-            Post(WM_SLOT_READY, quintptr(slot.get()), 1);
+            Post(TLoaderMessage::SlotReady({entry, slot->Generation}, true));
         }
     }
     slot->NotifyPending = false;
@@ -291,7 +292,7 @@ void TImageLoader::Rescan(int& last)
     // The main thread keeps copies of the position and the count (the image
     // list's index, the position bar, the caption): they follow this one.
     if (Files.size() != count || Current != c)
-        Post(WM_LIST_CHANGED, 0, 0);
+        Post(TLoaderMessage::ListChanged());
 }
 
 // Drops the entries whose files are gone. A current file that went gives
@@ -326,7 +327,7 @@ void TImageLoader::DropVanishedLocked(int* last)
     if (int(Files.size()) <= Current) {
         Current = int(Files.size()) - 1;
         if (Current == -1)
-            Post(WM_SLOT_READY, 0, 1);
+            Post(TLoaderMessage::SlotReady({}, true));
     }
     if (Current != -1 && currentVanished)
         Files[size_t(Current)].Slot->NotifyPending = true;
@@ -393,7 +394,7 @@ void TImageLoader::SetFolder(const QString& folder, bool selectFirst)
     ScanFolderLocked();
     Idle = false;
     if (Files.empty()) {
-        Post(WM_SLOT_READY, 0, 0);
+        Post(TLoaderMessage::SlotReady({}, false));
         Current = -1;
     } else if (selectFirst) {
         if (Current != 0)
@@ -431,7 +432,7 @@ void TImageLoader::SelectFile(const QString& path)
         AddNewFiles();
         if (Files.size() != count) {
             Current = IndexOfLocked(name);
-            Post(WM_LIST_CHANGED, 0, 0);
+            Post(TLoaderMessage::ListChanged());
         }
     }
     Idle = false;
@@ -534,7 +535,7 @@ void TImageLoader::Refresh()
     const size_t count = Files.size();
     DropVanishedLocked(nullptr);
     if (Files.size() != count || Current != c)
-        Post(WM_LIST_CHANGED, 0, 0);
+        Post(TLoaderMessage::ListChanged());
     if (Files.empty())
         return;
     ResetWindowLocked();
@@ -640,12 +641,12 @@ std::shared_ptr<TBufImage> TImageLoader::SlotAt(int index) const
     return (index >= 0 && index < int(Files.size())) ? Files[size_t(index)].Slot : nullptr;
 }
 
-std::shared_ptr<TBufImage> TImageLoader::FindSlot(quintptr address) const
+std::shared_ptr<TBufImage> TImageLoader::FindSlot(TSlotTicket ticket) const
 {
     std::lock_guard lock(Lock);
     for (const TFileEntry& entry : Files) {
-        if (quintptr(entry.Slot.get()) == address)
-            return entry.Slot;
+        if (entry.Id == ticket.Entry)
+            return entry.Slot->Generation == ticket.Generation ? entry.Slot : nullptr;
     }
     return nullptr;
 }

@@ -14,10 +14,12 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
                              TMeasureFunc measure)
 {
     if (!post) {
-        post = [this](int message, quintptr wParam, qintptr lParam) {
+        // The queued call holds the message: when this object goes first,
+        // Qt drops the call and the message with what it owns.
+        post = [this](TLoaderMessage message) {
+            auto held = std::make_shared<TLoaderMessage>(std::move(message));
             QMetaObject::invokeMethod(
-                this, [this, message, wParam, lParam] { WndProc(message, wParam, lParam); },
-                Qt::QueuedConnection);
+                this, [this, held] { WndProc(std::move(*held)); }, Qt::QueuedConnection);
         };
     }
     if (!decode) {
@@ -29,10 +31,7 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
     }
     if (!measure)
         measure = [params](const QString& path) { return PictureProbe::DecodedBytes(path, params); };
-    auto readAnimation = [](const QString& path) -> quintptr {
-        return quintptr(LoadGifFile(path).release());
-    };
-    ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), readAnimation,
+    ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), LoadGifFile,
                                                  params.SusieExtensions, std::move(measure));
 }
 
@@ -112,17 +111,16 @@ void TImageManager::Deliver(const std::shared_ptr<TBufImage>& slot)
         animated = slot->Animated;
     }
     if (animated) {
-        FireAnimation(quintptr(LoadGifFile(FolderPath + FileName).release()));
+        FireAnimation(LoadGifFile(FolderPath + FileName));
     } else if (OnImage) {
         OnImage(this, slot);
     }
 }
 
-void TImageManager::FireAnimation(quintptr animation)
+void TImageManager::FireAnimation(std::unique_ptr<TGifAnimation> animation)
 {
-    std::unique_ptr<TGifAnimation> owned(reinterpret_cast<TGifAnimation*>(animation));
     if (OnAnimation)
-        OnAnimation(this, std::move(owned));
+        OnAnimation(this, std::move(animation));
 }
 
 bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture)
@@ -282,30 +280,35 @@ void TImageManager::Rotate(int direction)
     Deliver(slot);
 }
 
-void TImageManager::WndProc(int message, quintptr wParam, qintptr lParam)
+void TImageManager::WndProc(TLoaderMessage message)
 {
-    if (message == TImageLoader::WM_SLOT_READY) {
-        if (lParam == 1) {
+    switch (message.Kind) {
+    case TLoaderMessage::TKind::SlotReady: {
+        if (message.TakePosition) {
             ImageIndex = ImageLoader->CurrentIndex();
             FileName = ImageLoader->CurrentName();
         }
-        // The slot may have left the list since the message was posted.
-        const std::shared_ptr<TBufImage> slot = wParam ? ImageLoader->FindSlot(wParam) : nullptr;
-        if (wParam && !slot) {
-            ImageLoader->ResumePrefetch();
-            return;
+        // The entry may have left the list, or its slot been emptied, since
+        // the message was posted: then a later message or the main thread
+        // itself shows what is current.
+        const std::shared_ptr<TBufImage> slot = message.Slot.Empty() ? nullptr : ImageLoader->FindSlot(message.Slot);
+        if (message.Slot.Empty() || slot) {
+            if (OnImage)
+                OnImage(this, slot);
         }
-        if (OnImage)
-            OnImage(this, slot);
         ImageLoader->ResumePrefetch();
-    } else if (message == TImageLoader::WM_ANIMATION_READY) {
-        FireAnimation(wParam);
+        break;
+    }
+    case TLoaderMessage::TKind::AnimationReady:
+        FireAnimation(std::move(message.Animation));
         ImageLoader->ResumePrefetch();
-    } else if (message == TImageLoader::WM_LIST_CHANGED) {
+        break;
+    case TLoaderMessage::TKind::ListChanged:
         ImageIndex = ImageLoader->CurrentIndex();
         if (ImageIndex >= 0)
             FileName = ImageLoader->CurrentName();
         if (OnListChanged)
             OnListChanged(this);
+        break;
     }
 }

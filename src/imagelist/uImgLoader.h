@@ -22,30 +22,25 @@
 #include <thread>
 #include <vector>
 
+#include "decode/PluginExtensions.h"
+#include "imagelist/LoaderMessage.h"
 #include "imagelist/TFileEntry.h"
 #include "platform/FolderWatch.h"
 
-// Hands a message to the main thread without waiting (the application queues
-// a call into the image list manager; tests queue it for themselves).
-using TPostFunc = std::function<void(int message, quintptr wParam, qintptr lParam)>;
 // Decodes one file into a slot (the readers; tests record the calls).
 using TDecodeFunc = std::function<void(TBufImage* slot, const QString& path, bool autoRotate)>;
-// Reads an animated GIF for display; returns an owned object's address or 0.
-using TAnimationFunc = std::function<quintptr(const QString& path)>;
+// Reads an animated GIF for display; null when that fails.
+using TAnimationFunc = std::function<std::unique_ptr<TGifAnimation>(const QString& path)>;
 // The bytes a file's picture will take once decoded, from its header; -1
 // when that is not known before decoding.
 using TMeasureFunc = std::function<int64_t(const QString& path)>;
 
 class TImageLoader {
 public:
-    static constexpr int WM_SLOT_READY = 1124;       // wParam slot or 0, lParam 1: take position
-    static constexpr int WM_ANIMATION_READY = 1129;  // wParam animation (owned by receiver) or 0
-    static constexpr int WM_LIST_CHANGED = 1130;     // a rescan changed the list or the position
-
     // Without a measure function every neighbour's size is learnt by
     // decoding it.
     TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
-                 const QStringList* susieExtensions, TMeasureFunc measure = {});
+                 const TPluginExtensions* susieExtensions, TMeasureFunc measure = {});
     // Stops the thread and waits for it (a decode in progress finishes first).
     ~TImageLoader();
     TImageLoader(const TImageLoader&) = delete;
@@ -88,9 +83,9 @@ public:
     // The lock that guards the list and every slot's fields, for callers that
     // read or change a slot (the manager, the view's picture hand-off).
     std::mutex& ListLock() const { return Lock; }
-    // The entry holding this slot, or null: messages carry slot addresses, and
-    // a slot may have left the list before its message is handled.
-    std::shared_ptr<TBufImage> FindSlot(quintptr address) const;
+    // The slot a message names, or null when its entry has left the list or
+    // the slot was emptied since the message was posted.
+    std::shared_ptr<TBufImage> FindSlot(TSlotTicket ticket) const;
     // For callers that hold ListLock already.
     int CountLocked() const { return int(Files.size()); }
     std::shared_ptr<TBufImage> SlotAtLocked(int index) const
@@ -135,7 +130,7 @@ private:
     TPostFunc Post;
     TDecodeFunc DecodeFile;
     TAnimationFunc ReadAnimation;
-    const QStringList* SusieExtensions;
+    const TPluginExtensions* SusieExtensions;
     TMeasureFunc Measure;
 
     mutable std::mutex Lock;

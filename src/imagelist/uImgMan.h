@@ -16,8 +16,6 @@
 
 struct TTrashedFile;
 
-class TGifAnimation;
-
 class TImageManager : public QObject {
 public:
     using TImageEvent = std::function<void(TImageManager*, const std::shared_ptr<TBufImage>& slot)>;
@@ -67,7 +65,7 @@ public:
     bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture);
 
     // The loader's messages arrive here, on the main thread.
-    void WndProc(int message, quintptr wParam, qintptr lParam);
+    void WndProc(TLoaderMessage message);
 
     TImageLoader& Loader() { return *ImageLoader; }
 
@@ -76,7 +74,7 @@ private:
     void MoveTo(int index);
     void Rotate(int direction);
     void RemoveCurrentEntry();
-    void FireAnimation(quintptr animation);
+    void FireAnimation(std::unique_ptr<TGifAnimation> animation);
 
     std::unique_ptr<TImageLoader> ImageLoader;
 };

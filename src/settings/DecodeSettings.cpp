@@ -2,7 +2,7 @@
 
 #include "settings/uOption.h"
 
-TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const QStringList* susieExtensions)
+TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const TPluginExtensions* susieExtensions)
 {
     TDecodeParams params;
     params.AutoRotate = options.AutoRotate;

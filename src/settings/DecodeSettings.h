@@ -15,7 +15,7 @@ class TOption;
 // What the settings give the decodes (the background transparent pixels are
 // put on, auto-rotation) for the screen pictures are fitted to. The plug-ins
 // are the loader's to add at each decode.
-TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const QStringList* susieExtensions = nullptr);
+TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const TPluginExtensions* susieExtensions = nullptr);
 
 // Whether a picture decoded with one value looks different with the other.
 bool ChangesTheLook(const TDecodeParams& before, const TDecodeParams& after);

@@ -46,7 +46,7 @@ TEST_F(HeadStart, TheLoaderTakesThePictureOnceForTheSameFileAndSettings)
 
 TEST_F(HeadStart, AnyOtherRequestEndsItWithoutHandingOverThePicture)
 {
-    const QStringList plugins{".jpg"};
+    const TPluginExtensions plugins({".jpg"});
     struct Case {
         const char* Title;
         QString Path;

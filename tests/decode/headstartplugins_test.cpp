@@ -30,16 +30,18 @@ protected:
     QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
 
     // The decode settings as the loader asks with the plug-ins loaded.
-    TDecodeParams Asked(const TLoadedPlugins& loaded) const
+    TDecodeParams Asked(const TLoadedPlugins& loaded)
     {
+        Extensions.Publish(*loaded.Extensions);
         TDecodeParams p = Params;
-        p.SusieExtensions = loaded.Extensions.get();
+        p.SusieExtensions = &Extensions;
         p.Plugins = loaded.Plugins.get();
         return p;
     }
 
     QTemporaryDir Dir;
     TDecodeParams Params;
+    TPluginExtensions Extensions;
 };
 
 TEST_F(PluginHeadStart, ThePluginThreadDecodesTheStartFileForTheLoader)

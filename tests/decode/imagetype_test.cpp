@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImageType, PluginExtensionsMatchWithoutRegardToCase)
 {
-    const QStringList plugins{".PNG", ".jpg", ".tiff"};
+    const TPluginExtensions plugins({".PNG", ".jpg", ".tiff"});
     TZorvinImageType type(&plugins);
 
     for (const char* name : {"a.png", "b.Png", "c.TIFF", "d.jpg", "e.JPG"}) {
@@ -78,7 +78,7 @@ TEST(ImageType, NoPluginListMeansOnlyBuiltInExtensions)
     EXPECT_FALSE(type.IsSusie());
     EXPECT_FALSE(type.IsSupported());
 
-    const QStringList empty;
+    const TPluginExtensions empty;
     const TZorvinImageType withEmptyList("picture.png", &empty);
     EXPECT_FALSE(withEmptyList.IsSupported());
 }

@@ -135,7 +135,7 @@ TEST_F(LoadSlotTest, PluginExtensionsWinOverBuiltInOnes)
 {
     // The plug-in reader comes first; until the plug-in host exists it
     // decodes nothing, which shows that the built-in reader was not used.
-    const QStringList plugins{".JPG", ".png"};
+    const TPluginExtensions plugins({".JPG", ".png"});
     TDecodeParams params;
     params.SusieExtensions = &plugins;
     for (const char* name : {"wide.jpg", "same.png"}) {

@@ -16,7 +16,7 @@ TEST(SusieReader, PluginFormatsReachTheSlotThroughTheReaderChoice)
     QTemporaryDir dir;
     TSPIs plugins;
     plugins.Search(QStringLiteral(ZORVIN_SPI_DIR "*.spi"));
-    const QStringList extensions{".png", ".jpg"};
+    const TPluginExtensions extensions({".png", ".jpg"});
     TDecodeParams params;
     params.SusieExtensions = &extensions;
     params.Plugins = &plugins;

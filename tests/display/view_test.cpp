@@ -68,7 +68,7 @@ protected:
             a.Width = a.Right - a.Left + 1;
         };
         View->OnPainted = [this](TZorvinView*) { ++Painted; };
-        View->Init(&Options, TDecodeParams{}, [](int, quintptr, qintptr) {},
+        View->Init(&Options, TDecodeParams{}, [](TLoaderMessage) {},
                    [](TBufImage*, const QString&, bool) {});
     }
 

@@ -20,10 +20,11 @@
 
 class LoaderFixture : public ::testing::Test {
 protected:
+    // What a handled message was (its animation went to the manager).
     struct Message {
-        int Id;
-        quintptr WParam;
-        qintptr LParam;
+        TLoaderMessage::TKind Kind;
+        TSlotTicket Slot;
+        bool TakePosition;
     };
 
     void SetUp() override
@@ -63,9 +64,9 @@ protected:
         TDecodeParams params;
         Manager = std::make_unique<TImageManager>(
             params,
-            [this](int id, quintptr w, qintptr l) {
+            [this](TLoaderMessage message) {
                 std::lock_guard lock(QueueLock);
-                Queue.push_back({id, w, l});
+                Queue.push_back(std::move(message));
             },
             [this](TBufImage* slot, const QString& path, bool) { Record(slot, path); }, std::move(measure));
         LoaderRaw = &Manager->Loader();
@@ -108,16 +109,16 @@ protected:
     {
         for (;;) {
             ASSERT_TRUE(Manager->Loader().WaitIdle(std::chrono::seconds(10)));
-            std::vector<Message> batch;
+            std::vector<TLoaderMessage> batch;
             {
                 std::lock_guard lock(QueueLock);
                 batch.swap(Queue);
             }
             if (batch.empty())
                 return;
-            for (const Message& m : batch) {
-                Posted.push_back(m);
-                Manager->WndProc(m.Id, m.WParam, m.LParam);
+            for (TLoaderMessage& m : batch) {
+                Posted.push_back({m.Kind, m.Slot, m.TakePosition});
+                Manager->WndProc(std::move(m));
             }
         }
     }
@@ -184,7 +185,7 @@ protected:
     std::unique_ptr<TImageManager> Manager;
     TImageLoader* LoaderRaw = nullptr;
     std::mutex QueueLock;
-    std::vector<Message> Queue;
+    std::vector<TLoaderMessage> Queue;
     std::vector<Message> Posted;
     std::mutex DecodeLock;
     std::vector<QString> Decoded;

@@ -28,9 +28,9 @@ TEST_F(ImageList, UnreadableFolderGivesEmptyListAndClearsTheView)
     EXPECT_EQ(Manager->Count(), 0);
     EXPECT_EQ(Manager->ImageIndex, -1);
     ASSERT_EQ(Posted.size(), 1u);
-    EXPECT_EQ(Posted[0].Id, 1124);
-    EXPECT_EQ(Posted[0].WParam, 0u);
-    EXPECT_EQ(Posted[0].LParam, 0);
+    EXPECT_EQ(Posted[0].Kind, TLoaderMessage::TKind::SlotReady);
+    EXPECT_TRUE(Posted[0].Slot.Empty());
+    EXPECT_FALSE(Posted[0].TakePosition);
     EXPECT_EQ(Shown, std::vector<QString>{QString()});
 }
 

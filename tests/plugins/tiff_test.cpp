@@ -73,7 +73,7 @@ TEST_F(TiffTest, EveryOrientationShowsThePictureUpright)
     };
     auto* tiff = static_cast<TInSPI*>(Plugins->Items(Plugins->IndexOf(BuildDir + "tiff.spi")));
     ASSERT_NE(tiff, nullptr);
-    const QStringList extensions{".tif"};
+    const TPluginExtensions extensions({".tif"});
     for (const TStorage& storage : storages) {
         ASSERT_TRUE(Source(storage.source, 0, stored).save(File("src.png")));
         for (int orientation = 1; orientation <= 8; ++orientation) {

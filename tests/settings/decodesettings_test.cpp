@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "decode/PluginExtensions.h"
 #include "settings/DecodeSettings.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // decode turns out, not the plug-in lists the loader fills in later.
 TEST(DecodeSettings, ReplacingReportsWhatChangesTheLook)
 {
-    const QStringList extensions;
+    const TPluginExtensions extensions;
     struct TCase {
         const char* what;
         std::function<void(TDecodeParams&)> change;

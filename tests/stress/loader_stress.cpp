@@ -20,12 +20,6 @@
 
 namespace {
 
-struct Message {
-    int Id;
-    quintptr W;
-    qintptr L;
-};
-
 void WriteFile(const QString& path)
 {
     QFile f(path);
@@ -46,7 +40,7 @@ int main(int argc, char** argv)
         WriteFile(folder + QString("f%1.jpg").arg(i));
 
     std::mutex queueLock;
-    std::vector<Message> queue;
+    std::vector<TLoaderMessage> queue;
     std::mutex seenLock;
     std::vector<std::weak_ptr<TBufImage>> seen;
     std::atomic<int> mostPictures{0};
@@ -54,9 +48,9 @@ int main(int argc, char** argv)
 
     auto manager = std::make_unique<TImageManager>(
         TDecodeParams{},
-        [&](int id, quintptr w, qintptr l) {
+        [&](TLoaderMessage message) {
             std::lock_guard lock(queueLock);
-            queue.push_back({id, w, l});
+            queue.push_back(std::move(message));
         },
         [&](TBufImage* slot, const QString& path, bool) {
             QFile f(path);
@@ -113,13 +107,13 @@ int main(int argc, char** argv)
         case 8: if (rng() % 4 == 0 && m->Count() > 5) m->DeleteCurrent(); break;
         default: m->RotateRight(); break;
         }
-        std::vector<Message> batch;
+        std::vector<TLoaderMessage> batch;
         {
             std::lock_guard lock(queueLock);
             batch.swap(queue);
         }
-        for (const Message& msg : batch)
-            m->WndProc(msg.Id, msg.W, msg.L);
+        for (TLoaderMessage& msg : batch)
+            m->WndProc(std::move(msg));
         {
             std::lock_guard lock(m->Loader().ListLock());
             int pictures = 0;

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the loader thread tells the main thread. A message is handled later,
+// after the list may have changed: it names a slot by its entry's identity
+// and the slot's generation, never by address (a freed slot's address may be
+// a new slot's by then), and it owns what it carries, so a message dropped
+// unhandled frees it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "decode/GifDecoder.h"
+
+// A slot as it was when the message was posted: its entry's identity (see
+// TFileEntry::Id; no other entry of the process has it) and the slot's
+// generation (see TBufImage::Generation). Entry 0 names no slot.
+struct TSlotTicket {
+    uint64_t Entry = 0;
+    uint64_t Generation = 0;
+
+    bool Empty() const { return Entry == 0; }
+};
+
+struct TLoaderMessage {
+    enum class TKind {
+        SlotReady,       // show Slot (none: show nothing)
+        AnimationReady,  // show Animation (null: reading it failed)
+        ListChanged,     // a rescan changed the list or the position
+    };
+
+    TKind Kind = TKind::ListChanged;
+    TSlotTicket Slot;
+    bool TakePosition = false;  // SlotReady: the main thread takes the loader's position
+    std::unique_ptr<TGifAnimation> Animation;
+
+    static TLoaderMessage SlotReady(TSlotTicket slot, bool takePosition)
+    {
+        TLoaderMessage m;
+        m.Kind = TKind::SlotReady;
+        m.Slot = slot;
+        m.TakePosition = takePosition;
+        return m;
+    }
+    static TLoaderMessage AnimationReady(std::unique_ptr<TGifAnimation> animation)
+    {
+        TLoaderMessage m;
+        m.Kind = TKind::AnimationReady;
+        m.Animation = std::move(animation);
+        return m;
+    }
+    static TLoaderMessage ListChanged() { return TLoaderMessage(); }
+};
+
+// Hands a message to the main thread without waiting (the application queues
+// a call into the image list manager; tests queue it for themselves).
+using TPostFunc = std::function<void(TLoaderMessage message)>;
