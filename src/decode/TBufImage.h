@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
+
+#include "decode/DecodeStatus.h"
 
 // The slot of one list entry: its decoded picture and the flags by which the
 // loader, the image list and the view hand the picture to each other.
@@ -14,6 +17,11 @@ public:
     bool NotifyPending = false;  // deliver to the display when ready
     bool Animated = false;       // a GIF of more than one frame; Bitmap stays empty
     bool Shown = false;          // the view has taken the picture since its decode
+    // How the last decode ended, once Loaded; the view tells the user when
+    // it is not Ok. ImageSize is the picture's size from its header when the
+    // decoder learnt it (shown with a TooLarge refusal).
+    TDecodeStatus Status = TDecodeStatus::Ok;
+    QSize ImageSize;
     int64_t FileSize = 0;        // bytes, from the directory entry
     int64_t LastWriteTime = 0;   // nanoseconds since the Unix epoch (UTC)
     // Counts the emptyings, so a decode that ran while the slot was emptied
@@ -26,7 +34,12 @@ public:
     int64_t PictureBytes = -1;
 
     void ResetBitmap() { Bitmap = QImage(); }
-    void Reset() { Loaded = NotifyPending = Animated = Shown = false; }
+    void Reset()
+    {
+        Loaded = NotifyPending = Animated = Shown = false;
+        Status = TDecodeStatus::Ok;
+        ImageSize = QSize();
+    }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()
     {

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "decode/DecodeStatus.h"
 #include "decode/TBufImage.h"
+
+struct TDecodeParams;
 
 class TZVImageReader {
 public:
@@ -30,6 +33,10 @@ public:
     virtual void Read();
 
 protected:
+    // Reads the open file as kind through DecodePicture into the slot: its
+    // picture, status and header size.
+    void ReadAs(TPictureKind kind, const TDecodeParams& params);
+
     std::unique_ptr<QFile> Stream;  // null when opening failed or after Read
     QString FileName;
     TBufImage* Slot;

@@ -271,6 +271,8 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
         return false;
     slot->Bitmap = std::move(result.Bitmap);
     slot->Animated = result.Animated;
+    slot->Status = result.Status;
+    slot->ImageSize = result.ImageSize;
     slot->Loaded = true;
     slot->PictureBytes = slot->Bitmap.sizeInBytes();
     return true;

@@ -131,7 +131,8 @@ void TImageManager::FireAnimation(quintptr animation)
         OnAnimation(this, std::move(owned));
 }
 
-bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture)
+bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
+                                TDecodeStatus* status, QSize* imageSize)
 {
     if (!slot)
         return false;
@@ -140,6 +141,10 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         return false;
     slot->Shown = true;
     *picture = slot->Bitmap;
+    if (status)
+        *status = slot->Status;
+    if (imageSize)
+        *imageSize = slot->ImageSize;
     return true;
 }
 
