@@ -52,10 +52,15 @@ void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResu
     switch (still.Status) {
     case GifDecoder::TGifStatus::Ok:
         result.Status = TDecodeStatus::Ok;
-        if (still.FrameCount == 1)
+        if (still.FrameCount == 1) {
             result.Picture = std::move(still.Picture);
-        else
-            result.Animated = true;  // no frame, or two and more
+        } else {
+            // No frame, or two and more: the frames are decoded here, once,
+            // on the decoding thread; the player only shows them.
+            result.Animated = true;
+            if (still.FrameCount > 1)
+                result.Animation = GifDecoder::DecodeAnimation(bytes, limits.Gif);
+        }
         break;
     case GifDecoder::TGifStatus::TooLarge: result.Status = TDecodeStatus::TooLarge; break;
     case GifDecoder::TGifStatus::Unreadable: result.Status = TDecodeStatus::Corrupt; break;

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "decode/BmpDecoder.h"
 #include "decode/DecodeStatus.h"
@@ -24,8 +25,10 @@ struct TDecodeResult {
     TDecodeStatus Status = TDecodeStatus::CannotRead;
     // Ok: the picture, upright when AutoRotate asked for it. Null otherwise.
     QImage Picture;
-    // A GIF of no or several frames: the player reads its frames.
+    // A GIF of no or several frames, and its animation decoded from the same
+    // bytes (null for no complete frame).
     bool Animated = false;
+    std::unique_ptr<TGifAnimation> Animation;
     // The EXIF orientation read from the same bytes when AutoRotate asked
     // for it (1 otherwise, or when there is none); 6 and 8 have turned Picture.
     int Orientation = 1;

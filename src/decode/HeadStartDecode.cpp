@@ -18,7 +18,8 @@ namespace {
 void Keep(TBufImage* slot, TDecodeResult result)
 {
     slot->Bitmap = std::move(result.Picture);
-    slot->Animated = result.Animated;  // the player reads the animation when it is shown
+    slot->Animated = result.Animated;
+    slot->Animation = std::move(result.Animation);
     slot->Status = result.Status;
     slot->ImageSize = result.ImageSize;
 }
@@ -119,6 +120,7 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
         return false;
     slot->Bitmap = std::move(result.Bitmap);
     slot->Animated = result.Animated;
+    slot->Animation = std::move(result.Animation);
     slot->Status = result.Status;
     slot->ImageSize = result.ImageSize;
     slot->Loaded = true;

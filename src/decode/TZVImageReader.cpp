@@ -48,6 +48,7 @@ void TZVImageReader::ReadAs(TPictureKind kind, const TDecodeParams& params)
         qCWarning(lcDecode) << "cannot show" << FileName << ":" << StatusName(result.Status);
     Slot->Bitmap = std::move(result.Picture);
     Slot->Animated = result.Animated;
+    Slot->Animation = std::move(result.Animation);
     Slot->Status = result.Status;
     Slot->ImageSize = result.ImageSize;
 }

@@ -230,6 +230,14 @@ void TImageLoader::HoldPrefetch(std::unique_lock<std::mutex>& lock, int position
     Idle = false;
 }
 
+void TImageLoader::RequestDelivery()
+{
+    std::lock_guard lock(Lock);
+    Reload = true;
+    Idle = false;
+    Wake.notify_all();
+}
+
 void TImageLoader::ResumePrefetch()
 {
     std::lock_guard lock(Lock);
@@ -271,10 +279,11 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
         return false;
     slot->Bitmap = std::move(result.Bitmap);
     slot->Animated = result.Animated;
+    slot->Animation = std::move(result.Animation);
     slot->Status = result.Status;
     slot->ImageSize = result.ImageSize;
     slot->Loaded = true;
-    slot->PictureBytes = slot->Bitmap.sizeInBytes();
+    slot->PictureBytes = slot->Bitmap.sizeInBytes() + (slot->Animation ? slot->Animation->HeldBytes() : 0);
     return true;
 }
 

@@ -131,12 +131,16 @@ TEST_F(DecodePictureTest, EachKindTellsHowItsDecodeEnded)
     }
 }
 
-TEST_F(DecodePictureTest, AnAnimationIsToldNotDecoded)
+// The animation's frames are decoded with the same bytes, once.
+TEST_F(DecodePictureTest, AnAnimationComesWithItsFrames)
 {
     const TDecodeResult result = DecodePicture(Bytes("two.gif"), TPictureKind::Gif, {});
     EXPECT_EQ(result.Status, TDecodeStatus::Ok);
     EXPECT_TRUE(result.Animated);
     EXPECT_TRUE(result.Picture.isNull());
+    ASSERT_TRUE(result.Animation);
+    EXPECT_EQ(result.Animation->FrameCount(), 2);
+    EXPECT_EQ(result.Animation->Frame(1).pixel(3, 3), qRgb(0, 0, 255));
 }
 
 TEST_F(DecodePictureTest, TheHeaderSizeComesWithATooLargeRefusal)
