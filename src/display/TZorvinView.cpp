@@ -465,6 +465,8 @@ void TZorvinView::RefreshView(bool full)
 
 void TZorvinView::ClearImage()
 {
+    Failure.reset();
+    DrawFailure();  // draws nothing: tells that no message is shown any more
     Source.reset();
     Display = QImage();
     if (OnPainted)
@@ -489,8 +491,12 @@ void TZorvinView::SetFailure(TDecodeStatus status, QSize imageSize)
 // background, or the rows a truncated file gave).
 void TZorvinView::DrawFailure()
 {
-    if (OnMessageChanged)
-        OnMessageChanged(this, FailureMessage());
+    // Told only when it changes: this runs with every repaint.
+    if (QString text = FailureMessage(); text != ToldMessage) {
+        ToldMessage = std::move(text);
+        if (OnMessageChanged)
+            OnMessageChanged(this, ToldMessage);
+    }
     if (!Failure)
         return;
     TInfoMessage message(&Canvas->Picture(), Options ? uint32_t(Options->BackColor) : 0,

@@ -144,4 +144,5 @@ private:
     bool IsActualSize = false;
     qint64 EarlyPicture = 0;  // the cache key of the early picture until the list delivers
     std::optional<TLoadFailure> Failure;  // the current file's, drawn with every redraw
+    QString ToldMessage;                  // as OnMessageChanged last told it
 };
