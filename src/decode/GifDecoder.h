@@ -110,4 +110,5 @@ std::unique_ptr<TGifAnimation> DecodeAnimation(const uint8_t* data, size_t size,
 
 // Reads a GIF file completely as an animation for the player; null when the
 // file cannot be read or holds no complete frame. The caller owns the result.
+// Only for an animation handed over before: a slot's decode keeps its own.
 std::unique_ptr<TGifAnimation> LoadGifFile(const QString& path);

@@ -4,7 +4,8 @@
 // picks the class by extension (see LoadSlot), constructs it, calls Read once
 // and destroys it; destruction marks the slot Loaded whatever happened.
 // Readers take everything they need as fields set before Read: they read no
-// settings and no globals.
+// settings and no globals. Each reads its file's bytes and hands them to
+// DecodePicture, which holds the decoding rules of every kind.
 
 #include <QFile>
 #include <QSize>
