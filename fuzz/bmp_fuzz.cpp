@@ -1,16 +1,22 @@
-// The BMP reader on arbitrary bytes: as a .bmp file and as the DIB of an icon
+// BMP bytes through the viewer's one decode entry, and as the DIB of an icon
 // entry. Pictures are capped at four million pixels so that tiny RLE streams
 // promising gigabyte pictures do not eat the fuzzer's time; the reader's own
 // limit is tested in tests/decode/bmp_test.cpp.
 #include <cstddef>
 #include <cstdint>
 
-#include "decode/BmpDecoder.h"
+#include "decode/DecodePicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     constexpr int64_t maxPixels = int64_t(1) << 22;
-    const QImage picture = BmpDecoder::Decode(data, size, maxPixels);
+    TDecodeLimits limits;
+    limits.BmpMaxPixels = maxPixels;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const TDecodeResult result = DecodePicture(bytes, TPictureKind::Bmp, TDecodeParams(), limits);
+    const QImage& picture = result.Picture;
+    if ((result.Status == TDecodeStatus::Ok) == picture.isNull())
+        __builtin_trap();
     if (!picture.isNull()) {
         // Touch the last pixel so a picture smaller than it claims shows up.
         volatile QRgb last = picture.pixel(picture.width() - 1, picture.height() - 1);

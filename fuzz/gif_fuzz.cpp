@@ -1,22 +1,24 @@
-// The GIF reader on arbitrary bytes: the still path the slot uses and the
-// whole compositor the player uses. The canvas is capped at a million pixels
+// GIF bytes through the viewer's one decode entry (the still path the slot
+// uses) and through the whole compositor the player uses. The canvas is capped at a million pixels
 // and an animation's frames at 64 MiB so that the fuzzer spends its time on parsing
 // rather than on filling big canvases; the reader's own limits are tested in
 // tests/decode/gif_test.cpp.
 #include <cstddef>
 #include <cstdint>
 
-#include "decode/GifDecoder.h"
+#include "decode/DecodePicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GifDecoder::TGifLimits limits;
-    limits.MaxCanvasPixels = int64_t(1) << 20;
-    limits.FrameBudgetBytes = int64_t(64) << 20;
+    TDecodeLimits decodeLimits;
+    decodeLimits.Gif.MaxCanvasPixels = int64_t(1) << 20;
+    decodeLimits.Gif.FrameBudgetBytes = int64_t(64) << 20;
+    const GifDecoder::TGifLimits& limits = decodeLimits.Gif;
 
-    const GifDecoder::TGifStill still = GifDecoder::DecodeStill(data, size, limits);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const TDecodeResult still = DecodePicture(bytes, TPictureKind::Gif, TDecodeParams(), decodeLimits);
     if (!still.Picture.isNull()) {
-        if (still.FrameCount != 1)
+        if (still.Animated || still.Status != TDecodeStatus::Ok)
             __builtin_trap();
         volatile QRgb last = still.Picture.pixel(still.Picture.width() - 1, still.Picture.height() - 1);
         (void)last;

@@ -1,22 +1,31 @@
-// The JPEG decoder on arbitrary bytes, on a small screen so that big headers
-// are decoded at reduced scales, with libjpeg's working memory and the scan
-// count capped so the fuzzer spends its time on parsing; the reader's own
-// limits are tested in tests/decode/jpeg_test.cpp.
+// JPEG bytes through the viewer's one decode entry, on a small screen so that
+// big headers are decoded at reduced scales, with libjpeg's working memory and
+// the scan count capped so the fuzzer spends its time on parsing; the reader's
+// own limits are tested in tests/decode/jpeg_test.cpp. Auto-rotation is on, so
+// the EXIF reader sees the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
-#include "decode/JpegDecoder.h"
+#include "decode/DecodePicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    JpegDecoder::TJpegLimits limits;
-    limits.MaxDecoderMemory = 64L << 20;
-    limits.MaxScans = 64;
-    const auto result = JpegDecoder::Decode(data, size, QSize(256, 256), limits);
-    if (result.Status == JpegDecoder::TJpegStatus::Ok) {
+    TDecodeLimits limits;
+    limits.Jpeg.MaxDecoderMemory = 64L << 20;
+    limits.Jpeg.MaxScans = 64;
+    TDecodeParams params;
+    params.ScreenSize = QSize(256, 256);
+    params.AutoRotate = true;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const TDecodeResult result = DecodePicture(bytes, TPictureKind::Jpeg, params, limits);
+    if (result.Status == TDecodeStatus::Ok) {
         const QImage& picture = result.Picture;
         const int denominator = JpegDecoder::ScaleDenominator(result.ImageSize, QSize(256, 256));
-        if (picture.isNull() || picture.size() != JpegDecoder::ScaledSize(result.ImageSize, denominator))
+        QSize expected = JpegDecoder::ScaledSize(result.ImageSize, denominator);
+        if (result.Orientation == 6 || result.Orientation == 8)
+            expected.transpose();
+        if (picture.isNull() || picture.size() != expected)
             __builtin_trap();
         volatile QRgb last = picture.pixel(picture.width() - 1, picture.height() - 1);
         (void)last;

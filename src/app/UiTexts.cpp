@@ -7,6 +7,7 @@
 #include "settings/SettingsTexts.h"
 #include "shellops/ShellTexts.h"
 #include "shellops/AssocTexts.h"
+#include "display/LoadFailureText.h"
 #include "display/OverviewTexts.h"
 
 namespace {
@@ -90,6 +91,7 @@ void RegisterAllTexts()
         RegisterShellTexts();
         RegisterAssociateTexts();
         RegisterOverviewTexts();
+        RegisterViewTexts();
         RegisterProgramTexts();
         Lang::AddDefaults(Texts);
         for (const TActionDef& def : TMainActions::Table()) {

@@ -290,6 +290,7 @@ void TfrmMain::CreateView()
         if (key == QLatin1String(TZorvinView::FileNotSupported))
             ShowWarning(Tr("MSG_NOT_SUPPORTED").arg(NativePath::ForDisplay(path)), Tr("MSG_READ_ERROR"));
     };
+    FView->OnMessageChanged = [this](TZorvinView*, const QString& text) { FArea->setAccessibleDescription(text); };
     FView->OnLoading = [this](TZorvinView*, const QString& name) {
         if (!FOption->ShowLoading || name.isEmpty())
             return;

@@ -38,15 +38,20 @@ QByteArray ReadFileBytes(QFile& file, int64_t limit)
     return bytes;
 }
 
-QByteArray ReadPlainFile(const QByteArray& nativePath, int64_t limit)
+QByteArray ReadPlainFile(const QByteArray& nativePath, int64_t limit, bool* opened)
 {
+    if (opened)
+        *opened = false;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return QByteArray();
     QByteArray bytes;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (opened)
+        *opened = plain;
+    if (plain && st.st_size > 0) {
         const int64_t size = std::min<int64_t>(st.st_size, limit);
         bytes.resize(qsizetype(size));
         AdviseHugePages(bytes.data(), size_t(size));

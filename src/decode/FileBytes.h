@@ -19,7 +19,8 @@ std::unique_ptr<QFile> OpenPlainFile(const QString& path);
 // The same as ReadFileBytes for a path, with POSIX calls only, so that it may run before the
 // application object exists. Only a plain file is read (a FIFO named like an
 // image is never opened for reading); anything else gives an empty array.
-QByteArray ReadPlainFile(const QByteArray& nativePath, int64_t limit);
+// opened, when given, tells a plain file that was opened from one that was not.
+QByteArray ReadPlainFile(const QByteArray& nativePath, int64_t limit, bool* opened = nullptr);
 
 // Asks the kernel to back a large, not yet touched buffer with huge pages.
 // Filling a fresh 100 MB picture otherwise costs one page fault per 4 KiB,

@@ -497,6 +497,12 @@ std::unique_ptr<TGifAnimation> DecodeAnimation(const uint8_t* data, size_t size,
 TGifAnimation::TGifAnimation() = default;
 TGifAnimation::~TGifAnimation() = default;
 
+int64_t TGifAnimation::HeldBytes() const
+{
+    const int64_t canvas = int64_t(CanvasSize.width()) * CanvasSize.height() * 4;
+    return canvas * (Streamed() ? GifDecoder::StreamCanvases : int64_t(Frames.size()));
+}
+
 QImage TGifAnimation::Frame(int i) const
 {
     if (Stream)

@@ -46,6 +46,8 @@ public:
     QImage Frame(int i) const;
     int Delay(int i) const { return Delays[size_t(i)]; }
     bool Streamed() const { return Stream != nullptr; }
+    // The pixels the animation holds: its frames, or a streamed one's canvases.
+    int64_t HeldBytes() const;
     // How many times the whole animation plays; 0 means for ever. As in the
     // browsers, a loop count n plays n + 1 times and no count plays once.
     int PlayCount() const { return LoopCount < 0 ? 1 : LoopCount == 0 ? 0 : LoopCount + 1; }
@@ -108,4 +110,5 @@ std::unique_ptr<TGifAnimation> DecodeAnimation(const uint8_t* data, size_t size,
 
 // Reads a GIF file completely as an animation for the player; null when the
 // file cannot be read or holds no complete frame. The caller owns the result.
+// Only for an animation handed over before: a slot's decode keeps its own.
 std::unique_ptr<TGifAnimation> LoadGifFile(const QString& path);

@@ -2,17 +2,12 @@
 
 #include <QFileInfo>
 
-#include "decode/FileBytes.h"
-#include "decode/GifDecoder.h"
-#include "decode/JpegDecoder.h"
-#include "decode/SPIBmp.h"
-#include "decode/ZVRotateImage.h"
+#include "decode/DecodeLog.h"
+#include "decode/DecodePicture.h"
 #include "decode/TZorvinImageType.h"
 #include "platform/NativePath.h"
 
 namespace {
-
-constexpr int64_t ReadLimit = int64_t(1) << 30;
 
 // This thread runs while the application object is being built, so it uses
 // only code that needs none of Qt's global state: the file is read with
@@ -20,25 +15,13 @@ constexpr int64_t ReadLimit = int64_t(1) << 30;
 // are our own are taken. ICO files may hold PNG entries that need Qt's image
 // plug-ins, and BMP's alpha conversion may use Qt's thread pool; those are
 // left to the loader.
-void Decode(TBufImage* slot, const QString& path, const TZorvinImageType& type, const TDecodeParams& params)
+void Keep(TBufImage* slot, TDecodeResult result)
 {
-    const QByteArray bytes = ReadPlainFile(NativePath::Encode(path), ReadLimit);
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    if (type.IsJpeg()) {
-        auto result = JpegDecoder::Decode(data, size_t(bytes.size()), params.ScreenSize);
-        if (result.Status == JpegDecoder::TJpegStatus::Ok)
-            slot->Bitmap = std::move(result.Picture);
-        if (params.AutoRotate && !slot->Bitmap.isNull())
-            TZVRotateImage(slot).AutoRotate(path);
-    } else {
-        auto still = GifDecoder::DecodeStill(data, size_t(bytes.size()));
-        if (still.Status == GifDecoder::TGifStatus::Ok) {
-            if (still.FrameCount == 1)
-                slot->Bitmap = std::move(still.Picture);
-            else
-                slot->Animated = true;  // the player reads the animation when it is shown
-        }
-    }
+    slot->Bitmap = std::move(result.Picture);
+    slot->Animated = result.Animated;
+    slot->Animation = std::move(result.Animation);
+    slot->Status = result.Status;
+    slot->ImageSize = result.ImageSize;
 }
 
 } // namespace
@@ -52,13 +35,13 @@ THeadStartDecode::THeadStartDecode(const QString& path, const TDecodeParams& par
     if (NativePath::KindOf(path) != NativePath::TKind::File)
         return;
     Path = QFileInfo(path).absoluteFilePath();
-    const TZorvinImageType type(path, nullptr);
-    if (!type.IsJpeg() && !type.IsGif())
+    const TPictureKind kind = KindOfName(path, nullptr);
+    if (kind != TPictureKind::Jpeg && kind != TPictureKind::Gif)
         return;  // perhaps the plug-ins' (ExpectPlugins)
     HasResult = true;
-    Worker = std::thread([this, type] {
+    Worker = std::thread([this, kind] {
         try {
-            Decode(&Result, Path, type, Params);
+            Keep(&Result, DecodeFile(Path, kind, Params));
         } catch (...) {
             // Out of memory: nothing is handed over, the loader decodes the
             // file again.
@@ -115,10 +98,9 @@ void THeadStartDecode::DecodeWithPlugins(const TSPIs* plugins, const TPluginExte
     try {
         // POSIX reading, as for the built-in formats: this runs while the
         // application object is being built.
-        const QByteArray bytes = ReadPlainFile(NativePath::Encode(Path), SusieReadLimit);
-        Result.Bitmap = TSPIBitmap::Load(bytes, QString(), plugins, Params.BackColor);
-        if (Params.AutoRotate && !Result.Bitmap.isNull())
-            TZVRotateImage(&Result).AutoRotate(Path);
+        TDecodeParams params = Params;
+        params.Plugins = plugins;
+        Keep(&Result, DecodeFile(Path, TPictureKind::Plugin, params));
     } catch (...) {
         Result = TBufImage();
         Path.clear();
@@ -138,7 +120,14 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
         return false;
     slot->Bitmap = std::move(result.Bitmap);
     slot->Animated = result.Animated;
+    slot->Animation = std::move(result.Animation);
+    slot->Status = result.Status;
+    slot->ImageSize = result.ImageSize;
     slot->Loaded = true;
+    // Logged here, on the loader's thread: the head start ran before the
+    // application object (and the logging rules) existed.
+    if (result.Status != TDecodeStatus::Ok)
+        qCWarning(lcDecode) << "cannot show" << path << ":" << StatusName(result.Status);
     return true;
 }
 

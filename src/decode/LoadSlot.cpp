@@ -1,35 +1,35 @@
+#include "decode/DecodePicture.h"
 #include "decode/uImageReaders.h"
-#include "decode/TZorvinImageType.h"
 
-// The reader choice: the first row that matches wins, so a plug-in that
-// declares a built-in extension takes those files over.
-//   1 IsSusie -> TZVSusie   2 IsJpeg -> TZVJpeg   3 IsBmp -> TZVBmp
-//   4 IsGif -> TZVGif       5 IsIco or IsCur -> TZVIco
+// The reader of each kind (KindOfName decides, the first matching row wins).
 static std::unique_ptr<TZVImageReader> ChooseReader(TBufImage* slot, const QString& path,
                                                     const TDecodeParams& params)
 {
-    const TZorvinImageType type(path, params.SusieExtensions);
-    if (type.IsSusie()) {
+    switch (KindOfName(path, params.SusieExtensions)) {
+    case TPictureKind::Plugin: {
         auto reader = std::make_unique<TZVSusie>(slot, path);
         reader->AutoRotate = params.AutoRotate;
         reader->BackColor = params.BackColor;
         reader->Plugins = params.Plugins;
         return reader;
     }
-    if (type.IsJpeg()) {
+    case TPictureKind::Jpeg: {
         auto reader = std::make_unique<TZVJpeg>(slot, path);
         reader->AutoRotate = params.AutoRotate;
         reader->ScreenSize = params.ScreenSize;
         return reader;
     }
-    if (type.IsBmp())
+    case TPictureKind::Bmp:
         return std::make_unique<TZVBmp>(slot, path);
-    if (type.IsGif())
+    case TPictureKind::Gif:
         return std::make_unique<TZVGif>(slot, path);
-    if (type.IsIco() || type.IsCur()) {
+    case TPictureKind::Ico: {
         auto reader = std::make_unique<TZVIco>(slot, path);
         reader->BackColor = params.BackColor;
         return reader;
+    }
+    case TPictureKind::None:
+        break;
     }
     return nullptr;
 }

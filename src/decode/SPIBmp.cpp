@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "decode/BmpDecoder.h"
+#include "decode/DecodeLog.h"
 #include "decode/LocalMemory.h"
 #include "decode/PictureLimits.h"
 #include "decode/SPIs.h"
@@ -390,6 +391,7 @@ bool TInSPIAbleData::TryPlugin(TInSPI& spi, size_t offset)
         }
         return InfoHandle && BitsHandle;
     } catch (const ESPIInvalidAPI&) {
+        qCWarning(lcDecode) << "a plug-in lacks the decode function it declares";
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "decode/SPIs.h"
+#include "decode/DecodeLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,10 +233,13 @@ std::unique_ptr<TSPI> CreateSPI(const QString& fileName)
             return std::make_unique<TXnSPI>(fileName);
         return std::make_unique<TSPI>(fileName);
     } catch (const ESPIFOpenErrorSPI&) {
+        qCWarning(lcDecode) << "cannot load the plug-in" << fileName;
         return nullptr;
     } catch (const ESPIInvalidSPI&) {
+        qCWarning(lcDecode) << "not a plug-in:" << fileName;
         return nullptr;
     } catch (const ESPIInvalidAPI&) {
+        qCWarning(lcDecode) << "the plug-in lacks a function it must have:" << fileName;
         return nullptr;
     }
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
+#include <memory>
+
+#include "decode/DecodeStatus.h"
+#include "decode/GifDecoder.h"
 
 // The slot of one list entry: its decoded picture and the flags by which the
 // loader, the image list and the view hand the picture to each other.
@@ -13,7 +18,15 @@ public:
     bool Loaded = false;         // the reader has finished, successfully or not
     bool NotifyPending = false;  // deliver to the display when ready
     bool Animated = false;       // a GIF of more than one frame; Bitmap stays empty
+    // The animation of an Animated slot, decoded with it on the loader's
+    // thread; handed over (moved out) when it is shown. Null when none could
+    // be decoded, or after it was handed over.
     bool Shown = false;          // the view has taken the picture since its decode
+    // How the last decode ended, once Loaded; the view tells the user when
+    // it is not Ok. ImageSize is the picture's size from its header when the
+    // decoder learnt it (shown with a TooLarge refusal).
+    TDecodeStatus Status = TDecodeStatus::Ok;
+    QSize ImageSize;
     int64_t FileSize = 0;        // bytes, from the directory entry
     int64_t LastWriteTime = 0;   // nanoseconds since the Unix epoch (UTC)
     // Counts the emptyings, so a decode that ran while the slot was emptied
@@ -25,8 +38,19 @@ public:
     // only to learn its size.
     int64_t PictureBytes = -1;
 
-    void ResetBitmap() { Bitmap = QImage(); }
-    void Reset() { Loaded = NotifyPending = Animated = Shown = false; }
+    std::unique_ptr<TGifAnimation> Animation;
+
+    void ResetBitmap()
+    {
+        Bitmap = QImage();
+        Animation.reset();
+    }
+    void Reset()
+    {
+        Loaded = NotifyPending = Animated = Shown = false;
+        Status = TDecodeStatus::Ok;
+        ImageSize = QSize();
+    }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()
     {

@@ -1,5 +1,6 @@
 #include "decode/ZVRotateImage.h"
 
+#include "decode/DecodeLog.h"
 #include "decode/ExifInfo.h"
 #include "decode/PictureLimits.h"
 #include "decode/TBufImage.h"
@@ -59,6 +60,7 @@ void TZVRotateImage::AutoRotate(const QString& fileName)
         else if (orientation == 8)
             RotateLeft();
     } catch (...) {
+        qCDebug(lcDecode) << "no orientation read from" << fileName;
     }
 }
 

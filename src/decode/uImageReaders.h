@@ -4,7 +4,8 @@
 // picks the class by extension (see LoadSlot), constructs it, calls Read once
 // and destroys it; destruction marks the slot Loaded whatever happened.
 // Readers take everything they need as fields set before Read: they read no
-// settings and no globals.
+// settings and no globals. Each reads its file's bytes and hands them to
+// DecodePicture, which holds the decoding rules of every kind.
 
 #include <QFile>
 #include <QSize>
@@ -13,8 +14,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "decode/DecodeStatus.h"
 #include "decode/PluginExtensions.h"
 #include "decode/TBufImage.h"
+
+struct TDecodeParams;
 
 class TZVImageReader {
 public:
@@ -31,6 +35,10 @@ public:
     virtual void Read();
 
 protected:
+    // Reads the open file as kind through DecodePicture into the slot: its
+    // picture, status and header size.
+    void ReadAs(TPictureKind kind, const TDecodeParams& params);
+
     std::unique_ptr<QFile> Stream;  // null when opening failed or after Read
     QString FileName;
     TBufImage* Slot;

@@ -1,4 +1,5 @@
 #include "display/ResampleTypes.h"
+#include "display/DisplayLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +60,7 @@ void ForEachRowBand(int rows, int64_t work, const std::function<void(int, int)>&
     } catch (...) {
         // A thread could not be started: the ones running and this one take
         // all the bands.
+        qCDebug(lcDisplay) << "resampling on" << helpers.size() + 1 << "threads, not" << threads;
     }
     worker();
     for (std::thread& t : helpers)

@@ -1,6 +1,7 @@
 #include "display/uZorvinView.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "decode/GifDecoder.h"
 #include "display/TGifPlayer.h"
+#include "display/TInfoMessage.h"
 #include "display/uImageUtils.h"
 #include "decode/TZorvinImageType.h"
 #include "platform/ColorRef.h"
@@ -86,10 +88,23 @@ void TZorvinView::OpenPath(const QString& path, bool allowFolder)
         List->OpenFolder(info.absoluteFilePath(), true);
         return;
     }
+    if (kind == NativePath::TKind::Missing && TZorvinImageType(path, SusieExtensions).IsSupported()) {
+        // A picture named on the command line that is not there: said in
+        // the view, where the picture would be.
+        StopAnimation();
+        Animation.reset();
+        Source.reset();
+        UpdateArea();
+        Clear();
+        Failure = TLoadFailure{NativePath::ForDisplay(info.fileName()), TDecodeStatus::CannotRead, {}, -1};
+        DrawFailure();
+        return;
+    }
     if (kind == NativePath::TKind::Missing || kind == NativePath::TKind::Folder)
         return;
     if (TZorvinImageType(path, SusieExtensions).IsSupported()) {
         Source.reset();
+        Failure.reset();
         List->OpenFile(info.absoluteFilePath());
     } else if (OnError) {
         OnError(this, path, QString::fromLatin1(FileNotSupported));
@@ -419,6 +434,12 @@ void TZorvinView::RedrawWith(int reduction)
         BuildDisplay(reduction);
         Clear();
         PaintStill();
+        DrawFailure();
+    } else if (Failure) {
+        UpdateArea();
+        Clear();
+        DrawFailure();
+        return;
     } else {
         return;
     }
@@ -428,8 +449,11 @@ void TZorvinView::RedrawWith(int reduction)
 
 void TZorvinView::RefreshView(bool full)
 {
-    if (!HasImage())
+    if (!HasImage()) {
+        if (full && Failure)
+            Redraw();  // the message about a missing file stays
         return;
+    }
     if (full) {
         Redraw();
     } else if (Animation) {
@@ -438,6 +462,7 @@ void TZorvinView::RefreshView(bool full)
         PaintAnimation();  // starts over from the first frame
     } else {
         PaintStill();
+        DrawFailure();
     }
 }
 
@@ -445,6 +470,8 @@ void TZorvinView::RefreshView(bool full)
 
 void TZorvinView::ClearImage()
 {
+    Failure.reset();
+    DrawFailure();  // draws nothing: tells that no message is shown any more
     Source.reset();
     Display = QImage();
     if (OnPainted)
@@ -452,13 +479,53 @@ void TZorvinView::ClearImage()
     Clear();
 }
 
+void TZorvinView::SetFailure(TDecodeStatus status, QSize imageSize)
+{
+    if (status == TDecodeStatus::Ok) {
+        Failure.reset();
+        return;
+    }
+    const QString path = List->FolderPath + List->FileName;
+    const int64_t bytes = status == TDecodeStatus::TooLarge && !imageSize.isValid()
+                              ? int64_t(QFileInfo(path).size())
+                              : -1;
+    Failure = TLoadFailure{NativePath::ForDisplay(List->FileName), status, imageSize, bytes};
+}
+
+// In the loading indicator's font and place, over what the view shows (the
+// background, or the rows a truncated file gave).
+void TZorvinView::DrawFailure()
+{
+    // Told only when it changes: this runs with every repaint.
+    if (QString text = FailureMessage(); text != ToldMessage) {
+        ToldMessage = std::move(text);
+        if (OnMessageChanged)
+            OnMessageChanged(this, ToldMessage);
+    }
+    if (!Failure)
+        return;
+    TInfoMessage message(&Canvas->Picture(), Options ? uint32_t(Options->BackColor) : 0,
+                         QGuiApplication::font());
+    message.Right = ViewArea.Right;
+    message.Bottom = ViewArea.Bottom;
+    Canvas->Changed(message.DrawMessage(LoadFailureText(*Failure)));
+}
+
+QString TZorvinView::FailureMessage() const
+{
+    return Failure ? LoadFailureText(*Failure) : QString();
+}
+
 void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
 {
     StopAnimation();
     Animation.reset();
     QImage picture;
+    TDecodeStatus status = TDecodeStatus::Ok;
+    QSize imageSize;
     const qint64 early = std::exchange(EarlyPicture, 0);
-    if (!slot || !List->TakePicture(slot, &picture)) {
+    Failure.reset();
+    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize)) {
         ClearImage();
         return;
     }
@@ -473,6 +540,10 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
         return;
     }
     ShowStill(picture);
+    // The reason goes over what was drawn: the background, or the rows a
+    // truncated file gave.
+    SetFailure(status, imageSize);
+    DrawFailure();
     if (OnImageChanged)
         OnImageChanged(this);
 }
@@ -511,6 +582,8 @@ void TZorvinView::AcceptAnimation(std::unique_ptr<TGifAnimation> animation)
 {
     StopAnimation();
     Animation.reset();
+    Failure.reset();
+    DrawFailure();  // tells that no message is shown any more
     if (!animation || animation->FrameCount() == 0) {
         ClearImage();
         return;

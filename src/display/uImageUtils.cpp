@@ -2,6 +2,7 @@
 
 #include "decode/PictureLimits.h"
 #include "display/AreaResample.h"
+#include "display/DisplayLog.h"
 #include "display/NearestResample.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ QImage Stretch(const QImage& picture, int64_t left, int64_t top, int64_t width, 
         else
             Resample::AreaResample(source, area, target);
     } catch (const std::bad_alloc&) {
+        qCWarning(lcDisplay) << "no memory to resample a picture of" << picture.size();
         return QImage();
     }
     return result;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "display/IViewCanvas.h"
+#include "display/LoadFailureText.h"
 #include "display/TViewArea.h"
 #include "imagelist/uImgMan.h"
 
@@ -45,6 +46,9 @@ public:
     TAreaEvent OnGetArea;
     TViewEvent OnPainted;
     TPathEvent OnLoading;
+    // The failure message drawn in the view changed (empty: none any more);
+    // the window gives it to the accessibility tools.
+    TPathEvent OnMessageChanged;
 
     static constexpr const char* FileNotSupported = "FILE_NOT_SUPPORED";
 
@@ -69,6 +73,9 @@ public:
     void RefreshView(bool full);
 
     bool HasImage() const { return Source.has_value() || Animation != nullptr; }
+    // Why the current file shows no picture (or only part of it), as the
+    // view tells it at the loading indicator's place; empty when it shows.
+    QString FailureMessage() const;
     int ImageWidth() const;
     int ImageHeight() const;
     const QImage* SourceBitmap() const;
@@ -118,6 +125,8 @@ private:
     void PaintAnimation();
     void StopAnimation();
     void ClearImage();
+    void SetFailure(TDecodeStatus status, QSize imageSize);
+    void DrawFailure();
     QPoint DrawOrigin(int w, int h) const;
     // The stored ShrinkMode's values: speed, quality, and the two-stage
     // display (speed first, then quality), which any other value means too.
@@ -143,4 +152,6 @@ private:
     int CurrentZoom = 0;
     bool IsActualSize = false;
     qint64 EarlyPicture = 0;  // the cache key of the early picture until the list delivers
+    std::optional<TLoadFailure> Failure;  // the current file's, drawn with every redraw
+    QString ToldMessage;                  // as OnMessageChanged last told it
 };

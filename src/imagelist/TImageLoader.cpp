@@ -224,6 +224,14 @@ void TImageLoader::HoldPrefetch(std::unique_lock<std::mutex>& lock, int position
     Idle = false;
 }
 
+void TImageLoader::RequestDelivery()
+{
+    std::lock_guard lock(Lock);
+    Reload = true;
+    Idle = false;
+    Wake.notify_all();
+}
+
 void TImageLoader::ResumePrefetch()
 {
     std::lock_guard lock(Lock);
@@ -265,8 +273,11 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
         return false;
     slot->Bitmap = std::move(result.Bitmap);
     slot->Animated = result.Animated;
+    slot->Animation = std::move(result.Animation);
+    slot->Status = result.Status;
+    slot->ImageSize = result.ImageSize;
     slot->Loaded = true;
-    slot->PictureBytes = slot->Bitmap.sizeInBytes();
+    slot->PictureBytes = slot->Bitmap.sizeInBytes() + (slot->Animation ? slot->Animation->HeldBytes() : 0);
     return true;
 }
 

@@ -31,8 +31,25 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
     }
     if (!measure)
         measure = [params](const QString& path) { return PictureProbe::DecodedBytes(path, params); };
-    ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), LoadGifFile,
+    // Runs on the loader's thread: hands over the animation decoded with
+    // the slot, or reads it again when it was handed over before.
+    // The loader is reached through a pointer of its own: while it is being
+    // destroyed (its thread joined), ImageLoader is already null.
+    auto loader = std::make_shared<TImageLoader*>(nullptr);
+    auto readAnimation = [loader](const QString& path) -> std::unique_ptr<TGifAnimation> {
+        std::unique_ptr<TGifAnimation> animation;
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (const std::shared_ptr<TBufImage> slot = (*loader)->SlotAt((*loader)->IndexOf(name))) {
+            std::lock_guard lock((*loader)->ListLock());
+            animation = std::move(slot->Animation);
+        }
+        if (!animation)
+            animation = LoadGifFile(path);
+        return animation;
+    };
+    ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), readAnimation,
                                                  params.SusieExtensions, std::move(measure));
+    *loader = ImageLoader.get();
 }
 
 TImageManager::~TImageManager()
@@ -111,7 +128,12 @@ void TImageManager::Deliver(const std::shared_ptr<TBufImage>& slot)
         animated = slot->Animated;
     }
     if (animated) {
-        FireAnimation(LoadGifFile(FolderPath + FileName));
+        // The loader hands the animation over on its own thread.
+        {
+            std::lock_guard lock(ImageLoader->ListLock());
+            slot->NotifyPending = true;
+        }
+        ImageLoader->RequestDelivery();
     } else if (OnImage) {
         OnImage(this, slot);
     }
@@ -123,7 +145,8 @@ void TImageManager::FireAnimation(std::unique_ptr<TGifAnimation> animation)
         OnAnimation(this, std::move(animation));
 }
 
-bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture)
+bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
+                                TDecodeStatus* status, QSize* imageSize)
 {
     if (!slot)
         return false;
@@ -132,6 +155,10 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         return false;
     slot->Shown = true;
     *picture = slot->Bitmap;
+    if (status)
+        *status = slot->Status;
+    if (imageSize)
+        *imageSize = slot->ImageSize;
     return true;
 }
 

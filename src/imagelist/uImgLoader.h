@@ -101,6 +101,9 @@ public:
     // The main thread has handled the picture last posted: the neighbours'
     // decodes may start. Without this call they start after PrefetchHoldLimit.
     void ResumePrefetch();
+    // Runs a pass for the current entry even when it has not moved, so that
+    // a slot marked NotifyPending (an animation to hand over) is posted.
+    void RequestDelivery();
     static constexpr std::chrono::milliseconds PrefetchHoldLimit{300};
 
 private:

@@ -62,7 +62,10 @@ public:
     // The view takes a delivered slot's picture through this: a shared copy
     // taken under the list lock, and the slot marked as shown. False when the
     // slot is not decoded (then nothing is taken).
-    bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture);
+    // status, when given, receives how the decode ended and the picture's
+    // size from its header.
+    bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
+                     TDecodeStatus* status = nullptr, QSize* imageSize = nullptr);
 
     // The loader's messages arrive here, on the main thread.
     void WndProc(TLoaderMessage message);

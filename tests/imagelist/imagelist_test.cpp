@@ -2,8 +2,11 @@
 // folders, moving the position, deleting to the trash.
 
 #include <QFileInfo>
+#include <QProcess>
 
 #include "LoaderFixture.h"
+#include "decode/GifDecoder.h"
+#include "decode/uImageReaders.h"
 #include "imagelist/TFileSort.h"
 
 using ImageList = LoaderFixture;
@@ -322,4 +325,35 @@ TEST(FileSort, OrdersOutsideTheTableLeaveTheListAlone)
     TFileSort(7, true).Sort(files);
     EXPECT_EQ(files[0].Name, "c");
     EXPECT_EQ(files[2].Name, "b");
+}
+
+// An animated GIF is decoded once, with its slot, on the loader's thread: the
+// player gets those frames even when the file is gone by the time the
+// animation is handed over (a second read of the file would find nothing).
+TEST_F(ImageList, AnAnimationIsDecodedOnceWithItsSlot)
+{
+    QProcess convert;
+    convert.start("convert", {"-size", "8x8", "xc:red", "xc:blue", Folder + "two.gif"});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    ASSERT_EQ(convert.exitCode(), 0);
+    Manager = std::make_unique<TImageManager>(
+        TDecodeParams(),
+        [this](TLoaderMessage message) {
+            std::lock_guard lock(QueueLock);
+            Queue.push_back(std::move(message));
+        },
+        [](TBufImage* slot, const QString& path, bool) {
+            LoadSlot(slot, path, TDecodeParams());
+            QFile::remove(path);
+        });
+    int deliveries = 0;
+    int frames = -1;
+    Manager->OnAnimation = [&](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
+        ++deliveries;
+        frames = animation ? animation->FrameCount() : 0;
+    };
+    Manager->OpenFile(Folder + "two.gif");
+    Settle();
+    EXPECT_EQ(deliveries, 1);
+    EXPECT_EQ(frames, 2);
 }

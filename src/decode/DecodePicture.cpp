@@ -1,0 +1,244 @@
+#include "decode/DecodePicture.h"
+
+#include <exception>
+
+#include "decode/DecodeLog.h"
+#include "decode/ExifInfo.h"
+#include "decode/FileBytes.h"
+#include "decode/MzFileUtils.h"
+#include "decode/SPIBmp.h"
+#include "decode/TZorvinImageType.h"
+#include "decode/ZVRotateImage.h"
+#include "platform/NativePath.h"
+
+namespace {
+
+const uint8_t* Data(const QByteArray& bytes)
+{
+    return reinterpret_cast<const uint8_t*>(bytes.constData());
+}
+
+TDecodeStatus FromJpeg(JpegDecoder::TJpegStatus status)
+{
+    switch (status) {
+    case JpegDecoder::TJpegStatus::Ok: return TDecodeStatus::Ok;
+    case JpegDecoder::TJpegStatus::TooLarge: return TDecodeStatus::TooLarge;
+    case JpegDecoder::TJpegStatus::Truncated: return TDecodeStatus::Truncated;
+    case JpegDecoder::TJpegStatus::Unreadable: break;
+    }
+    return TDecodeStatus::Corrupt;
+}
+
+// The icon directory header: reserved 0, type 1 (icon) or 2 (cursor).
+bool LooksLikeIcon(const QByteArray& bytes)
+{
+    return bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2)
+        && bytes[3] == 0;
+}
+
+void DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDecodeLimits& limits,
+                TDecodeResult& result)
+{
+    auto jpeg = JpegDecoder::Decode(Data(bytes), size_t(bytes.size()), params.ScreenSize, limits.Jpeg);
+    result.Status = FromJpeg(jpeg.Status);
+    result.ImageSize = jpeg.ImageSize;
+    if (result.Status == TDecodeStatus::Ok)
+        result.Picture = std::move(jpeg.Picture);
+}
+
+void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResult& result)
+{
+    auto still = GifDecoder::DecodeStill(Data(bytes), size_t(bytes.size()), limits.Gif);
+    switch (still.Status) {
+    case GifDecoder::TGifStatus::Ok:
+        result.Status = TDecodeStatus::Ok;
+        if (still.FrameCount == 1) {
+            result.Picture = std::move(still.Picture);
+        } else {
+            // No frame, or two and more: the frames are decoded here, once,
+            // on the decoding thread; the player only shows them.
+            result.Animated = true;
+            if (still.FrameCount > 1)
+                result.Animation = GifDecoder::DecodeAnimation(bytes, limits.Gif);
+        }
+        break;
+    case GifDecoder::TGifStatus::TooLarge: result.Status = TDecodeStatus::TooLarge; break;
+    case GifDecoder::TGifStatus::Unreadable: result.Status = TDecodeStatus::Corrupt; break;
+    }
+}
+
+// Only what a decoder refused is told apart by the status; a picture turned
+// upright by its EXIF orientation may still fail to fit (TooLarge).
+void TurnUpright(const QByteArray& bytes, TDecodeResult& result)
+{
+    result.Orientation = ExifOrientation(bytes);
+    if (result.Orientation != 6 && result.Orientation != 8)
+        return;
+    result.Picture = TZVRotateImage::RotateBitmap90(result.Picture, result.Orientation == 6 ? 1 : -1);
+    if (result.Picture.isNull())
+        result.Status = TDecodeStatus::TooLarge;
+}
+
+TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
+                     const TDecodeLimits& limits)
+{
+    TDecodeResult result;
+    if (!LooksLike(kind, bytes)) {
+        result.Status = TDecodeStatus::NotThisFormat;
+        return result;
+    }
+    switch (kind) {
+    case TPictureKind::Jpeg:
+        DecodeJpeg(bytes, params, limits, result);
+        break;
+    case TPictureKind::Gif:
+        DecodeGif(bytes, limits, result);
+        break;
+    case TPictureKind::Bmp:
+        result.Picture = BmpDecoder::Decode(Data(bytes), size_t(bytes.size()), limits.BmpMaxPixels);
+        result.Status = result.Picture.isNull() ? TDecodeStatus::Corrupt : TDecodeStatus::Ok;
+        break;
+    case TPictureKind::Ico:
+        result.Picture = IcoDecoder::Decode(Data(bytes), size_t(bytes.size()), params.BackColor,
+                                            IcoDecoder::SystemIconSize, limits.IcoMaxPixels);
+        result.Status = !result.Picture.isNull() ? TDecodeStatus::Ok
+                        : LooksLikeIcon(bytes)   ? TDecodeStatus::Corrupt
+                                                 : TDecodeStatus::NotThisFormat;
+        break;
+    case TPictureKind::Plugin:
+        // No file name: the plug-ins are asked in collection order and each
+        // judges the data by its header. None taking it means no reader here
+        // knows these bytes.
+        if (params.Plugins)
+            result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor);
+        result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
+        break;
+    case TPictureKind::None:
+        result.Status = TDecodeStatus::NotThisFormat;
+        break;
+    }
+    // Only a JPEG's EXIF orientation turns the picture (also a JPEG that a
+    // plug-in reads). A TIFF's orientation is part of its raster, which the
+    // TIFF plug-in delivers upright; it is not turned a second time.
+    const bool turns = kind == TPictureKind::Jpeg || kind == TPictureKind::Plugin;
+    if (turns && params.AutoRotate && result.Status == TDecodeStatus::Ok && !result.Picture.isNull())
+        TurnUpright(bytes, result);
+    return result;
+}
+
+} // namespace
+
+TPictureKind KindOfName(const QString& path, const TPluginExtensions* susieExtensions)
+{
+    const TZorvinImageType type(path, susieExtensions);
+    if (type.IsSusie())
+        return TPictureKind::Plugin;
+    if (type.IsJpeg())
+        return TPictureKind::Jpeg;
+    if (type.IsBmp())
+        return TPictureKind::Bmp;
+    if (type.IsGif())
+        return TPictureKind::Gif;
+    if (type.IsIco() || type.IsCur())
+        return TPictureKind::Ico;
+    return TPictureKind::None;
+}
+
+int64_t ReadLimit(TPictureKind kind)
+{
+    switch (kind) {
+    case TPictureKind::Jpeg:
+    case TPictureKind::Gif:
+        // No JPEG or GIF that decodes within the picture limits needs more;
+        // giflib needs every byte up to the last frame.
+        return int64_t(1) << 30;
+    case TPictureKind::Bmp:
+        // Its largest picture plus headers and a full colour table.
+        return PictureLimits::MaxBytes + (int64_t(1) << 20);
+    case TPictureKind::Ico:
+        // At most 65535 entries of at most 256 × 256 pixels; real ones stay
+        // far below this.
+        return int64_t(64) << 20;
+    case TPictureKind::Plugin:
+        return SusieReadLimit;
+    case TPictureKind::None:
+        break;
+    }
+    return 0;
+}
+
+bool LooksLike(TPictureKind kind, const QByteArray& head)
+{
+    switch (kind) {
+    case TPictureKind::Jpeg: return head.startsWith(QByteArray("\xFF\xD8", 2));
+    case TPictureKind::Bmp: return head.startsWith("BM");
+    case TPictureKind::Gif: return head.startsWith("GIF");
+    case TPictureKind::Ico:
+    case TPictureKind::Plugin: return true;
+    case TPictureKind::None: break;
+    }
+    return false;
+}
+
+TDecodeResult DecodePicture(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
+                            const TDecodeLimits& limits)
+{
+    try {
+        return Decode(bytes, kind, params, limits);
+    } catch (const std::exception& e) {
+        qCWarning(lcDecode) << "decode ran out of memory:" << e.what();
+        TDecodeResult result;
+        result.Status = TDecodeStatus::TooLarge;  // out of memory
+        return result;
+    }
+}
+
+TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)
+{
+    TDecodeResult result;
+    try {
+        const QByteArray native = NativePath::Encode(path);
+        bool opened = false;
+        const QByteArray head = ReadPlainFile(native, SignatureBytes, &opened);
+        if (!opened)
+            return result;  // CannotRead
+        if (!LooksLike(kind, head)) {
+            result.Status = TDecodeStatus::NotThisFormat;
+            return result;
+        }
+        return DecodePicture(ReadPlainFile(native, ReadLimit(kind)), kind, params);
+    } catch (const std::exception&) {
+        result.Status = TDecodeStatus::TooLarge;  // no memory for the bytes
+        return result;
+    }
+}
+
+int ExifOrientation(const QByteArray& bytes)
+{
+    // Any failure (no EXIF, an unreadable segment, no memory) counts as no
+    // orientation: the picture stays as decoded.
+    try {
+        TMzMemoryStream stream(bytes.constData(), size_t(bytes.size()));
+        if (TExifInfo::FindApp1(stream, 0) <= 0)
+            return 1;
+        TExifInfo exif;
+        exif.LoadFromStream(stream);
+        return exif.Orientation();
+    } catch (...) {
+        qCDebug(lcDecode) << "unreadable EXIF segment: the picture stays as decoded";
+        return 1;
+    }
+}
+
+const char* StatusName(TDecodeStatus status)
+{
+    switch (status) {
+    case TDecodeStatus::Ok: return "ok";
+    case TDecodeStatus::NotThisFormat: return "not this format";
+    case TDecodeStatus::Corrupt: return "corrupt";
+    case TDecodeStatus::Truncated: return "truncated";
+    case TDecodeStatus::TooLarge: return "too large";
+    case TDecodeStatus::CannotRead: return "cannot read";
+    }
+    return "?";
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The one decode entry: bytes already in memory, the kind the name gives and
+// the decode parameters in; the picture (or the news that the file is an
+// animation), how the decode ended and what it learnt out. The loader's
+// readers, the start-up head start and the fuzz targets all come here, so the
+// rules (which bytes each kind reads, how a photo is turned upright) live in
+// one place.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "decode/BmpDecoder.h"
+#include "decode/DecodeStatus.h"
+#include "decode/GifDecoder.h"
+#include "decode/IcoDecoder.h"
+#include "decode/PluginExtensions.h"
+#include "decode/JpegDecoder.h"
+#include "decode/uImageReaders.h"
+
+struct TDecodeResult {
+    TDecodeStatus Status = TDecodeStatus::CannotRead;
+    // Ok: the picture, upright when AutoRotate asked for it. Null otherwise.
+    QImage Picture;
+    // A GIF of no or several frames, and its animation decoded from the same
+    // bytes (null for no complete frame).
+    bool Animated = false;
+    std::unique_ptr<TGifAnimation> Animation;
+    // The EXIF orientation read from the same bytes when AutoRotate asked
+    // for it (1 otherwise, or when there is none); 6 and 8 have turned Picture.
+    int Orientation = 1;
+    // The picture's full size from its header, when the decoder learnt it
+    // (shown with a TooLarge refusal); invalid otherwise.
+    QSize ImageSize;
+};
+
+// The reader a name goes to: the first matching row of plug-in, JPEG, BMP,
+// GIF, ICO/CUR wins (a plug-in that declares a built-in extension takes those
+// files over). None for a name no reader takes.
+TPictureKind KindOfName(const QString& path, const TPluginExtensions* susieExtensions);
+
+// The most bytes read of a file of each kind, from its start.
+int64_t ReadLimit(TPictureKind kind);
+
+// Whether the first bytes of a file are worth reading whole for this kind: a
+// large file of another kind misnamed .jpg is not copied into memory. Kinds
+// without a signature of their own (ICO, plug-ins) always pass.
+bool LooksLike(TPictureKind kind, const QByteArray& head);
+// How many first bytes LooksLike looks at.
+constexpr int SignatureBytes = 4;
+
+// The decoders' own bounds. The viewer uses the defaults; the fuzz targets
+// pass smaller ones so that tiny headers promising huge pictures do not eat
+// their time.
+struct TDecodeLimits {
+    JpegDecoder::TJpegLimits Jpeg;
+    GifDecoder::TGifLimits Gif;
+    int64_t BmpMaxPixels = BmpDecoder::DefaultMaxPixels;
+    int64_t IcoMaxPixels = 1024 * 1024;
+};
+
+// Decodes bytes of the given kind. Never throws: running out of memory gives
+// TooLarge.
+TDecodeResult DecodePicture(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
+                            const TDecodeLimits& limits = {});
+
+// Reads a plain file with POSIX calls only (so it may run before the
+// application object exists) and decodes it. A file that cannot be opened
+// gives CannotRead.
+TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params);
+
+// The EXIF orientation of JPEG bytes (tag 0x0112 of the APP1 segment): 1 when
+// there is none or it cannot be read.
+int ExifOrientation(const QByteArray& bytes);
+
+// A text for a status, for logs.
+const char* StatusName(TDecodeStatus status);

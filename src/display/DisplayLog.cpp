@@ -1,0 +1,4 @@
+#include "display/DisplayLog.h"
+
+// Critical only by default: warnings are off until a rule switches them on.
+Q_LOGGING_CATEGORY(lcDisplay, "zorvin.display", QtCriticalMsg)
