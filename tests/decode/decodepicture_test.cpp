@@ -31,21 +31,7 @@ protected:
         convert({"-size", "32x32", "xc:red", Path("red.ico")});
         // Orientation 6, the EXIF segment right after the start marker as
         // cameras write it.
-        QProcess python;
-        python.start("/usr/bin/python3",
-                     {"-c",
-                      "import sys\n"
-                      "from PIL import Image\n"
-                      "exif = Image.Exif()\n"
-                      "exif[0x0112] = 6\n"
-                      "Image.new('RGB', (40, 30), (0, 0, 255)).save(sys.argv[1], exif=exif)\n"
-                      "data = open(sys.argv[1], 'rb').read()\n"
-                      "if data[2:4] == b'\\xff\\xe0':\n"
-                      "    data = data[:2] + data[4 + int.from_bytes(data[4:6], 'big'):]\n"
-                      "open(sys.argv[1], 'wb').write(data)\n",
-                      Path("portrait.jpg")});
-        ASSERT_TRUE(python.waitForFinished(60000));
-        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        TestFiles::WriteCameraJpeg(Path("portrait.jpg"), 40, 30, 6);
     }
 
     static void TearDownTestSuite()

@@ -522,20 +522,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         Path = Dir.filePath("portrait.jpg");
-        RunTool("/usr/bin/python3",
-            {"-c",
-             "import sys\n"
-             "from PIL import Image\n"
-             "im = Image.new('RGB', (4000, 3000), (0, 0, 255))\n"
-             "im.paste((255, 0, 0), (0, 0, 2000, 1500))\n"
-             "exif = Image.Exif()\n"
-             "exif[0x0112] = 6\n"
-             "im.save(sys.argv[1], quality=90, exif=exif)\n"
-             "data = open(sys.argv[1], 'rb').read()\n"
-             "if data[2:4] == b'\\xff\\xe0':\n"
-             "    data = data[:2] + data[4 + int.from_bytes(data[4:6], 'big'):]\n"
-             "open(sys.argv[1], 'wb').write(data)\n",
-             Path});
+        TestFiles::WriteCameraJpeg(Path, 4000, 3000, 6, true);
     }
     QTemporaryDir Dir;
     QString Path;

@@ -34,21 +34,7 @@ protected:
 
         // Stored 400 x 300 with orientation 6, the EXIF segment right after
         // the start marker as cameras write it.
-        QProcess python;
-        python.start("/usr/bin/python3",
-                     {"-c",
-                      "import sys\n"
-                      "from PIL import Image\n"
-                      "exif = Image.Exif()\n"
-                      "exif[0x0112] = 6\n"
-                      "Image.new('RGB', (400, 300), (0, 0, 255)).save(sys.argv[1], exif=exif)\n"
-                      "data = open(sys.argv[1], 'rb').read()\n"
-                      "if data[2:4] == b'\\xff\\xe0':\n"
-                      "    data = data[:2] + data[4 + int.from_bytes(data[4:6], 'big'):]\n"
-                      "open(sys.argv[1], 'wb').write(data)\n",
-                      Path("portrait.jpg")});
-        ASSERT_TRUE(python.waitForFinished(60000));
-        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        TestFiles::WriteCameraJpeg(Path("portrait.jpg"), 400, 300, 6);
     }
 
     static void TearDownTestSuite()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <stdexcept>
 
 namespace TestFiles {
@@ -21,6 +22,31 @@ QByteArray Read(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read test file " + path.toStdString());
     return file.readAll();
+}
+
+void WriteCameraJpeg(const QString& path, int width, int height, int orientation, bool redQuarter)
+{
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys\n"
+                  "from PIL import Image\n"
+                  "w, h, o, red = (int(a) for a in sys.argv[2:6])\n"
+                  "im = Image.new('RGB', (w, h), (0, 0, 255))\n"
+                  "if red:\n"
+                  "    im.paste((255, 0, 0), (0, 0, w // 2, h // 2))\n"
+                  "exif = Image.Exif()\n"
+                  "exif[0x0112] = o\n"
+                  "im.save(sys.argv[1], quality=90, exif=exif)\n"
+                  "data = open(sys.argv[1], 'rb').read()\n"
+                  "if data[2:4] == b'\\xff\\xe0':\n"
+                  "    data = data[:2] + data[4 + int.from_bytes(data[4:6], 'big'):]\n"
+                  "open(sys.argv[1], 'wb').write(data)\n",
+                  path, QString::number(width), QString::number(height), QString::number(orientation),
+                  QString::number(redQuarter ? 1 : 0)});
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        throw std::runtime_error("cannot make test JPEG " + path.toStdString() + ": "
+                                 + python.readAllStandardError().toStdString());
 }
 
 } // namespace TestFiles

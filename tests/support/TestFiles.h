@@ -10,4 +10,9 @@ namespace TestFiles {
 void Write(const QString& path, const QByteArray& bytes);
 QByteArray Read(const QString& path);
 
+// A blue JPEG of the given size (its stored top-left quarter red when asked)
+// with an EXIF orientation, the EXIF segment right after the start marker as
+// cameras write it (no JFIF segment). Made with PIL; throws when that fails.
+void WriteCameraJpeg(const QString& path, int width, int height, int orientation, bool redQuarter = false);
+
 } // namespace TestFiles
