@@ -23,6 +23,7 @@
 #include "platform/Lang.h"
 #include "settings/DockHeightCache.h"
 #include "settings/uOption.h"
+#include "app/AppLog.h"
 
 namespace {
 
@@ -259,7 +260,8 @@ void TToolbars::SaveLayout()
         TakeVisibility();
     try {
         FLayout.Save(FileBeside(QStringLiteral("Toolbar.ini")));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcApp) << "toolbar layout not saved:" << error.what();
     }
 }
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/HandOffRecord.h"
+#include "platform/PlatformLog.h"
 
 namespace {
 
@@ -147,9 +148,12 @@ private:
             QPointer<THandOffConnection> guard(this);
             try {
                 (*FHandler)(record.Path);
-            } catch (...) {
+            } catch (const std::exception& error) {
                 // A path that could not be opened is still answered: the
                 // sender waits for the viewer, not for success.
+                qCWarning(lcPlatform) << "handed-off path not opened:" << record.Path << error.what();
+            } catch (...) {
+                qCWarning(lcPlatform) << "handed-off path not opened:" << record.Path;
             }
             if (!guard)
                 return;

@@ -12,6 +12,7 @@
 #include "settings/uOption.h"
 #include "settings/uUtils.h"
 #include "shellops/AssocTexts.h"
+#include "shellops/ShellLog.h"
 
 namespace {
 
@@ -176,7 +177,8 @@ void TfrmAssociate::SaveSettings()
     }
     try {
         FAssociator->Apply();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "associations not applied:" << error.what();
         ShowError(Tr("CANTACCESSREGISTRY"), Tr("ERROR"));
         return;
     }

@@ -1,0 +1,4 @@
+#include "app/AppLog.h"
+
+// Critical only by default: warnings are off until a rule switches them on.
+Q_LOGGING_CATEGORY(lcApp, "zorvin.app", QtCriticalMsg)

@@ -1,0 +1,4 @@
+#include "shellops/ShellLog.h"
+
+// Critical only by default: warnings are off until a rule switches them on.
+Q_LOGGING_CATEGORY(lcShell, "zorvin.shellops", QtCriticalMsg)
