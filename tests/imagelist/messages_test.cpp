@@ -6,7 +6,17 @@
 
 #include "LoaderFixture.h"
 
-using Messages = LoaderFixture;
+class Messages : public LoaderFixture {
+protected:
+    // The messages posted so far, taken out of the queue unhandled.
+    std::vector<TLoaderMessage> TakeQueued()
+    {
+        std::vector<TLoaderMessage> taken;
+        std::lock_guard lock(QueueLock);
+        taken.swap(Queue);
+        return taken;
+    }
+};
 
 // A message for a slot whose entry left the list shows nothing, also when a
 // new entry's slot now sits at the old slot's address (the allocator usually
@@ -24,11 +34,7 @@ TEST_F(Messages, AMessageForAnEntryThatLeftTheListShowsNothing)
     Start(0);
     Manager->OpenFolder(Folder, true);
     ASSERT_TRUE(Manager->Loader().WaitIdle(std::chrono::seconds(10)));
-    std::vector<TLoaderMessage> late;
-    {
-        std::lock_guard lock(QueueLock);
-        late.swap(Queue);
-    }
+    std::vector<TLoaderMessage> late = TakeQueued();
     ASSERT_EQ(late.size(), 1u);
     // Let the loop go on without handling the message, so that only the list
     // holds a.jpg's slot; the other folder's list then frees it.
@@ -50,11 +56,7 @@ TEST_F(Messages, AMessageForAnEmptiedSlotIsOvertakenByTheNextDecode)
     Start(0);
     Manager->OpenFolder(Folder, true);
     ASSERT_TRUE(Manager->Loader().WaitIdle(std::chrono::seconds(10)));
-    std::vector<TLoaderMessage> late;
-    {
-        std::lock_guard lock(QueueLock);
-        late.swap(Queue);
-    }
+    std::vector<TLoaderMessage> late = TakeQueued();
     ASSERT_EQ(late.size(), 1u);
     Touch("a.jpg", 60);
     Manager->Refresh();

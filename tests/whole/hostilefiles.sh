@@ -63,15 +63,8 @@ exit_through_menu() {
   xdotool key alt+f
   sleep 0.5
   xdotool key x
-  for _ in $(seq 100); do
-    kill -0 "$VIEWER_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$VIEWER_PID" 2>/dev/null && fail "$1: the File menu's Exit did not end the program"
-  wait "$VIEWER_PID"
-  local status=$?
-  VIEWER_PID=""
-  [[ $status -eq 0 ]] || fail "$1: the program ended with status $status"
+  wait_end "$1, the File menu's Exit" 10
+  [[ $END_STATUS -eq 0 ]] || fail "$1: the program ended with status $END_STATUS"
 }
 
 start_x

@@ -48,6 +48,23 @@ start() {
   VIEWER_PID=$!
 }
 
+# Waits (at most $2 seconds, 30 by default: a bound for a hang) for the
+# viewer's own end, killing it and failing with "$1" when it does not come;
+# its exit status in END_STATUS.
+wait_end() {
+  for _ in $(seq $((${2:-30} * 10))); do
+    kill -0 "$VIEWER_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$VIEWER_PID" 2>/dev/null; then
+    kill -KILL "$VIEWER_PID"
+    fail "$1: the program did not end"
+  fi
+  END_STATUS=0
+  { wait "$VIEWER_PID"; } 2>/dev/null || END_STATUS=$?
+  VIEWER_PID=""
+}
+
 # Ends it as a logout would (SIGTERM: the settings are written).
 stop() {
   kill "$VIEWER_PID" 2>/dev/null

@@ -25,22 +25,6 @@ wait_window() {
   [[ -n "$WID" ]] || fail "$1: no window: $(tail -n 5 "$WORK/viewer.log")"
 }
 
-# Waits (at most 30 s, a bound for a hang) for the viewer's end; its exit
-# status in END_STATUS.
-wait_end() {
-  for _ in $(seq 300); do
-    kill -0 "$VIEWER_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$VIEWER_PID" 2>/dev/null; then
-    kill -KILL "$VIEWER_PID"
-    fail "$1: the program did not end"
-  fi
-  END_STATUS=0
-  { wait "$VIEWER_PID"; } 2>/dev/null || END_STATUS=$?
-  VIEWER_PID=""
-}
-
 # The viewer's end, which must be normal with its settings written.
 expect_end() {
   wait_end "$1"

@@ -23,17 +23,6 @@ start_with_unwritable_settings() {
   mkdir "$INI"
 }
 
-# Waits (at most 20 s, a bound for a hang) for the viewer's end; its status.
-wait_end() {
-  for _ in $(seq 200); do
-    kill -0 "$VIEWER_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$VIEWER_PID" 2>/dev/null && fail "$1: the program did not end"
-  wait "$VIEWER_PID"
-  STATUS=$?
-  VIEWER_PID=""
-}
 
 start_with_unwritable_settings
 xdotool windowfocus --sync "$WID" 2>/dev/null
@@ -47,16 +36,16 @@ sleep 1
 kill -0 "$VIEWER_PID" 2>/dev/null || fail "the program ended without waiting for the box"
 xdotool windowfocus --sync "$BOX" 2>/dev/null
 xdotool key Return
-wait_end "Exit"
-[[ $STATUS -ne 0 ]] || fail "Exit: the lost settings ended the program with status 0"
+wait_end "Exit" 20
+[[ $END_STATUS -ne 0 ]] || fail "Exit: the lost settings ended the program with status 0"
 grep -q "Zorvin.ini に書き込めません" "$WORK/viewer.log" || fail "Exit: the failure is not on the error output"
 [[ -d "$INI" ]] || fail "Exit: the folder in the settings file's place was replaced"
 
 : > "$WORK/viewer.log"
 start_with_unwritable_settings
 kill -TERM "$VIEWER_PID"
-wait_end "SIGTERM"
-[[ $STATUS -ne 0 ]] || fail "SIGTERM: the lost settings ended the program with status 0"
+wait_end "SIGTERM" 20
+[[ $END_STATUS -ne 0 ]] || fail "SIGTERM: the lost settings ended the program with status 0"
 grep -q "Zorvin.ini に書き込めません" "$WORK/viewer.log" || fail "SIGTERM: the failure is not on the error output"
 
 echo "PASS: settings that cannot be written are told at exit"
