@@ -10,6 +10,8 @@ PACKAGES=(
   # Qt's own texts in the language in use
   qt6-translations-l10n
   libjpeg62-turbo-dev libgif-dev libicu-dev libxcb1-dev
+  # colour management
+  liblcms2-dev
   libgtest-dev googletest libbenchmark-dev
   # the format plug-ins
   libpng-dev libwebp-dev libtiff-dev libheif-dev libjxl-dev
@@ -32,6 +34,8 @@ PACKAGES=(
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
   webp libtiff-tools libheif-examples libavif-bin libjxl-tools
+  # littleCMS's own converters and the profiles that colour fixtures are made with
+  liblcms2-utils icc-profiles-free colord-data
 )
 
 missing=()

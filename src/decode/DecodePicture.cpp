@@ -193,6 +193,16 @@ TDecodeResult DecodePicture(const QByteArray& bytes, TPictureKind kind, const TD
     }
 }
 
+void StoreResult(TDecodeResult&& result, TBufImage& slot)
+{
+    slot.Bitmap = std::move(result.Picture);
+    slot.Animated = result.Animated;
+    slot.Animation = std::move(result.Animation);
+    slot.Status = result.Status;
+    slot.ImageSize = result.ImageSize;
+    slot.SourceProfile = std::move(result.SourceProfile);
+}
+
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)
 {
     TDecodeResult result;

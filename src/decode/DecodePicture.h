@@ -19,6 +19,7 @@
 #include "decode/GifDecoder.h"
 #include "decode/IcoDecoder.h"
 #include "decode/PluginExtensions.h"
+#include "decode/TBufImage.h"
 #include "decode/JpegDecoder.h"
 #include "decode/uImageReaders.h"
 
@@ -36,6 +37,10 @@ struct TDecodeResult {
     // The picture's full size from its header, when the decoder learnt it
     // (shown with a TooLarge refusal); invalid otherwise.
     QSize ImageSize;
+    // The ICC profile the file carried (empty: none, taken as sRGB). With
+    // ManageColor on, Picture and Animation are already in the monitor's
+    // colours.
+    QByteArray SourceProfile;
 };
 
 // The reader a name goes to: the first matching row of plug-in, JPEG, BMP,
@@ -67,6 +72,10 @@ struct TDecodeLimits {
 // TooLarge.
 TDecodeResult DecodePicture(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
                             const TDecodeLimits& limits = {});
+
+// Moves a result into a slot's picture, animation, status and what the
+// decode learnt; the slot's flags are left alone.
+void StoreResult(TDecodeResult&& result, TBufImage& slot);
 
 // Reads a plain file with POSIX calls only (so it may run before the
 // application object exists) and decodes it. A file that cannot be opened

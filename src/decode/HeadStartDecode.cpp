@@ -17,11 +17,7 @@ namespace {
 // left to the loader.
 void Keep(TBufImage* slot, TDecodeResult result)
 {
-    slot->Bitmap = std::move(result.Picture);
-    slot->Animated = result.Animated;
-    slot->Animation = std::move(result.Animation);
-    slot->Status = result.Status;
-    slot->ImageSize = result.ImageSize;
+    StoreResult(std::move(result), *slot);
 }
 
 } // namespace
@@ -118,11 +114,7 @@ bool THeadStartDecode::Take(const QString& path, const TDecodeParams& params, TB
     Result = TBufImage();
     if (!same)
         return false;
-    slot->Bitmap = std::move(result.Bitmap);
-    slot->Animated = result.Animated;
-    slot->Animation = std::move(result.Animation);
-    slot->Status = result.Status;
-    slot->ImageSize = result.ImageSize;
+    slot->TakeDecodeOf(result);
     slot->Loaded = true;
     // Logged here, on the loader's thread: the head start ran before the
     // application object (and the logging rules) existed.

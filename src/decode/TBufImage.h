@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
     // decoder learnt it (shown with a TooLarge refusal).
     TDecodeStatus Status = TDecodeStatus::Ok;
     QSize ImageSize;
+    // The ICC profile the file carried (empty: none, taken as sRGB), for the
+    // properties window.
+    QByteArray SourceProfile;
     int64_t FileSize = 0;        // bytes, from the directory entry
     int64_t LastWriteTime = 0;   // nanoseconds since the Unix epoch (UTC)
     // Counts the emptyings, so a decode that ran while the slot was emptied
@@ -50,6 +54,18 @@ public:
         Loaded = NotifyPending = Animated = Shown = false;
         Status = TDecodeStatus::Ok;
         ImageSize = QSize();
+        SourceProfile.clear();
+    }
+    // Takes what another slot's decode produced (picture, animation, status
+    // and what the decode learnt), leaving the flags alone.
+    void TakeDecodeOf(TBufImage& decoded)
+    {
+        Bitmap = std::move(decoded.Bitmap);
+        Animated = decoded.Animated;
+        Animation = std::move(decoded.Animation);
+        Status = decoded.Status;
+        ImageSize = decoded.ImageSize;
+        SourceProfile = std::move(decoded.SourceProfile);
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

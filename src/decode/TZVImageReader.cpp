@@ -46,9 +46,5 @@ void TZVImageReader::ReadAs(TPictureKind kind, const TDecodeParams& params)
     }
     if (result.Status != TDecodeStatus::Ok)
         qCWarning(lcDecode) << "cannot show" << FileName << ":" << StatusName(result.Status);
-    Slot->Bitmap = std::move(result.Picture);
-    Slot->Animated = result.Animated;
-    Slot->Animation = std::move(result.Animation);
-    Slot->Status = result.Status;
-    Slot->ImageSize = result.ImageSize;
+    StoreResult(std::move(result), *Slot);
 }

@@ -14,11 +14,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "decode/DecodeParams.h"
 #include "decode/DecodeStatus.h"
 #include "decode/PluginExtensions.h"
 #include "decode/TBufImage.h"
-
-struct TDecodeParams;
 
 class TZVImageReader {
 public:
@@ -82,15 +81,6 @@ public:
     bool AutoRotate = false;
     uint32_t BackColor = 0;          // 0x00BBGGRR
     const TSPIs* Plugins = nullptr;  // null: nothing is decoded
-};
-
-// What the loader hands to every decode.
-struct TDecodeParams {
-    bool AutoRotate = false;
-    uint32_t BackColor = 0;              // 0x00BBGGRR
-    QSize ScreenSize{1920, 1080};
-    const TPluginExtensions* SusieExtensions = nullptr;  // ".ext" entries; may be null
-    const TSPIs* Plugins = nullptr;                // the plug-in host; may be null
 };
 
 // Classifies the path, runs the matching reader on the slot and frees it.

@@ -271,11 +271,7 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
     std::lock_guard lock(Lock);
     if (slot->Generation != generation)
         return false;
-    slot->Bitmap = std::move(result.Bitmap);
-    slot->Animated = result.Animated;
-    slot->Animation = std::move(result.Animation);
-    slot->Status = result.Status;
-    slot->ImageSize = result.ImageSize;
+    slot->TakeDecodeOf(result);
     slot->Loaded = true;
     slot->PictureBytes = slot->Bitmap.sizeInBytes() + (slot->Animation ? slot->Animation->HeldBytes() : 0);
     return true;

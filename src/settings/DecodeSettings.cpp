@@ -15,7 +15,8 @@ TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const TPlugin
 bool ChangesTheLook(const TDecodeParams& before, const TDecodeParams& after)
 {
     return before.AutoRotate != after.AutoRotate || before.BackColor != after.BackColor
-        || before.ScreenSize != after.ScreenSize;
+        || before.ScreenSize != after.ScreenSize || before.ManageColor != after.ManageColor
+        || (after.ManageColor && before.MonitorProfile != after.MonitorProfile);
 }
 
 TLiveDecodeParams::TLiveDecodeParams(const TDecodeParams& initial)

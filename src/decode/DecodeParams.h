@@ -1,0 +1,25 @@
+#pragma once
+
+// What the loader hands to every decode. One immutable value per decode (see
+// TLiveDecodeParams): a decode never sees half of a settings change.
+
+#include <QByteArray>
+#include <QSize>
+#include <cstdint>
+
+#include "decode/PluginExtensions.h"
+
+class TSPIs;
+
+struct TDecodeParams {
+    bool AutoRotate = false;
+    uint32_t BackColor = 0;  // 0x00BBGGRR
+    QSize ScreenSize{1920, 1080};
+    const TPluginExtensions* SusieExtensions = nullptr;  // ".ext" entries; may be null
+    const TSPIs* Plugins = nullptr;                      // the plug-in host; may be null
+    // Colour management: pictures are converted from the profile their file
+    // carries (sRGB when none) into MonitorProfile's colours as part of the
+    // decode. Off: pictures keep the values as stored.
+    bool ManageColor = false;
+    QByteArray MonitorProfile;  // the ICC profile of the monitor; empty: sRGB
+};
