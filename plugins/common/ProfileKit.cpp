@@ -28,6 +28,11 @@ TIcc Save(cmsHPROFILE profile)
     if (!cmsSaveProfileToMem(profile, icc.data(), &size))
         return {};
     icc.resize(size);
+    // littleCMS stamps the time of saving into the header; a fixed date
+    // makes the same colours give the same bytes on every call.
+    static const uint8_t Date[12] = {0x07, 0xE8, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};  // 2024-01-01 00:00:00
+    if (icc.size() >= 36)
+        std::memcpy(icc.data() + 24, Date, sizeof Date);
     return icc;
 }
 

@@ -149,6 +149,13 @@ TEST_F(ProfileTest, PluginsHandOverTheProfileOfTheirPixels)
         {"tiff tag", "tiff.spi", {{"convert", "src.png", "-profile", swapped, "out.tif"}}, "out.tif", TExpect::Same,
          swapped},
         {"tiff untagged", "tiff.spi", {{"convert", "src.png", "out.tif"}}, "out.tif", TExpect::None, {}},
+        {"tiff gray with a gray profile", "tiff.spi",
+         {{"convert", "src.png", "-colorspace", "gray", "-profile", "/usr/share/color/icc/Gray.icc", "out.tif"}},
+         "out.tif", TExpect::SameColours, "/usr/share/color/icc/Gray.icc"},
+        // libtiff turns CMYK into RGB of its own, which no profile of the
+        // file describes.
+        {"tiff cmyk with an RGB profile", "tiff.spi",
+         {{"convert", "src.png", "-colorspace", "cmyk", "-profile", adobe, "out.tif"}}, "out.tif", TExpect::None, {}},
         {"avif ICC", "heif.spi", {{"avifenc", "--icc", adobe, "src.png", "out.avif"}}, "out.avif", TExpect::Same, adobe},
         {"avif coded sRGB", "heif.spi", {{"avifenc", "--cicp", "1/13/6", "src.png", "out.avif"}}, "out.avif",
          TExpect::None, {}},
@@ -220,6 +227,41 @@ TEST_F(ProfileTest, PluginsHandOverTheProfileOfTheirPixels)
             break;
         }
     }
+}
+
+namespace {
+
+uint32_t Crc32(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian(uint32_t v)
+{
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+} // namespace
+
+// An sRGB chunk says sRGB whatever iCCP says beside it.
+TEST_F(ProfileTest, PngSrgbChunkOutweighsIccp)
+{
+    ASSERT_TRUE(Source(TSource::Color).save(File("src.png")));
+    ASSERT_TRUE(Run("convert", {"src.png", "-profile", Colord + "AdobeRGB1998.icc", "out.png"}));
+    QByteArray png = Read(File("out.png"));
+    const QByteArray type = QByteArray("sRGB") + char(0);  // perceptual
+    // Right after IHDR (8 + 25 bytes), before iCCP and the pixels.
+    png.insert(33, BigEndian(1) + type + BigEndian(Crc32(type)));
+    QByteArray icc;
+    EXPECT_EQ(Ask(*Plugin("png.spi"), png, icc), SPI_NOT_SUPPORT);
+    EXPECT_FALSE(TSPIBitmap::Load(png, QString(), Plugins.get(), Back).isNull());
 }
 
 // The JPEG XL plug-in's pixels read through its profile show the colours
