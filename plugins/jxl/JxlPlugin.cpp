@@ -102,7 +102,7 @@ struct TJxl {
             return SPI_NOT_SUPPORT;
         JxlDecoderCloseInput(d.Decoder);
         const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-        JxlBasicInfo info;
+        JxlBasicInfo info{};  // BASIC_INFO comes before COLOR_ENCODING
         for (;;) {
             switch (JxlDecoderProcessInput(d.Decoder)) {
             case JXL_DEC_COLOR_ENCODING:
