@@ -118,7 +118,7 @@ enum class TExpect {
     SameColours, // a profile of the same colours as the file
     P3Red,       // coded Display P3 primaries, sRGB curve
     Bt2020Red,   // coded BT.2020 primaries, sRGB-like curve
-    LinearGray,  // coded BT.709 primaries on a linear curve
+    LinearGray,  // BT.709 primaries on a linear curve
 };
 
 struct TCase {
@@ -178,6 +178,11 @@ TEST_F(ProfileTest, PluginsHandOverTheProfileOfTheirPixels)
          {{"convert", "src.png", "-profile", adobe, "a.png"}, {"cjxl", "-d", "1", "a.png", "out.jxl"}}, "out.jxl",
          TExpect::None, {}},
         {"jxl untagged", "jxl.spi", {{"cjxl", "-d", "0", "src.png", "out.jxl"}}, "out.jxl", TExpect::None, {}},
+        {"jxl lossy untagged", "jxl.spi", {{"cjxl", "-d", "1", "src.png", "out.jxl"}}, "out.jxl", TExpect::None, {}},
+        // Coded linear colours: libjxl delivers them as they are.
+        {"jxl lossy linear", "jxl.spi",
+         {{"convert", "src.png", "-set", "gamma", "1.0", "a.png"}, {"cjxl", "-d", "1", "a.png", "out.jxl"}}, "out.jxl",
+         TExpect::LinearGray, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,17 +277,23 @@ TEST_F(ProfileTest, JxlPixelsAgreeWithTheirProfile)
     const QString adobe = Colord + "AdobeRGB1998.icc";
     const struct {
         const char* name;
+        QStringList tag;  // how the source is tagged
         const char* distance;
         int tolerance;
-    } cases[] = {{"lossless", "0", 1}, {"xyb", "1", 8}};
+    } cases[] = {
+        {"lossless", {"-profile", adobe}, "0", 1},
+        {"xyb from a profile", {"-profile", adobe}, "1", 8},
+        {"xyb from coded linear colours", {"-set", "gamma", "1.0"}, "1", 8},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Source(TSource::Color).save(File("src.png")));
-        if (!RunAll({{"convert", "src.png", "-profile", adobe, "a.png"},
+        if (!RunAll({QStringList{"convert", "src.png"} + c.tag + QStringList{"a.png"},
                      {"cjxl", "-d", c.distance, "a.png", "out.jxl"},
                      {"djxl", "out.jxl", "ref.png"}}))
             continue;
         // The reference output's profile; none means sRGB.
+        QFile::remove(File("ref.icc"));
         QProcess extract;
         extract.setWorkingDirectory(Dir.path());
         extract.start("convert", {"ref.png", "ref.icc"});
