@@ -1,6 +1,7 @@
 // The shared body of the plug-in fuzz targets: the plug-in's source is built
 // into the target, and its exported functions run on the input as the host
-// calls them, the output going through the conversion.
+// calls them, the output going through the conversion, and the profile
+// export on the same input.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 extern "C" int IsSupported(const char*, const void*);
 extern "C" int GetPictureInfo(const char*, intptr_t, unsigned, PictureInfo*);
 extern "C" int GetPicture(const char*, intptr_t, unsigned, HLOCAL*, HLOCAL*, SPI_PROGRESS, intptr_t);
+extern "C" int GetPictureProfile(const char*, intptr_t, unsigned, HLOCAL*);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LocalUnlock(hInfo);
         LocalFree(hInfo);
         LocalFree(hBits);
+    }
+    // The profile: a block within the bound on success, nothing otherwise.
+    HLOCAL hProfile = nullptr;
+    if (GetPictureProfile(buf, intptr_t(size), SPI_INPUT_MEMORY, &hProfile) == SPI_SUCCESS) {
+        const size_t length = LocalSize(hProfile);
+        if (length == 0 || length > SPI_MAX_PROFILE_BYTES)
+            __builtin_trap();
+        LocalFree(hProfile);
+    } else if (hProfile) {
+        __builtin_trap();
     }
     if (LocalMemoryBlockCount() != 0)
         __builtin_trap();  // nothing is left behind, success or not

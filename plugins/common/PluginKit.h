@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileKit.h"
 #include "SusiePlugin.h"
 
 namespace PluginKit {
@@ -102,6 +103,9 @@ int Guarded(F&& f) noexcept
 //   int  Size(const uint8_t* data, size_t size, int64_t& w, int64_t& h, int& depth)
 //   int  Decode(const uint8_t* data, size_t size, PluginKit::TOutput& out)
 //   std::string Codec()                                   // "libpng 1.6.39", as loaded
+//   ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
+//       // the ICC profile of the colours Decode delivers, from the headers
+//       // only; empty for sRGB and for anything unreadable
 // all returning SPI codes where they return int, and never throwing past
 // Guarded. Decode calls out.Begin once it knows the size.
 #define SPI_IMAGE_PLUGIN(Format, texts)                                                           \
@@ -160,5 +164,19 @@ int Guarded(F&& f) noexcept
                 return SPI_OTHER_ERROR;                                                            \
             out.Release(pHBInfo, pHBm);                                                            \
             return SPI_SUCCESS;                                                                    \
+        });                                                                                        \
+    }                                                                                              \
+    extern "C" SPI_EXPORT int GetPictureProfile(const char* buf, intptr_t len, unsigned flag,     \
+                                                HLOCAL* phProfile)                                 \
+    {                                                                                              \
+        return PluginKit::Guarded([&] {                                                            \
+            if (!phProfile)                                                                        \
+                return SPI_OTHER_ERROR;                                                            \
+            *phProfile = nullptr;                                                                  \
+            PluginKit::TInput input;                                                               \
+            if (const int r = PluginKit::ReadInput(buf, len, flag, input); r != SPI_SUCCESS)       \
+                return r;                                                                          \
+            const ProfileKit::TIcc icc = Format::Profile(input.Data, input.Size);                  \
+            return ProfileKit::HandOver(ProfileKit::ForRgbPixels(icc), phProfile);                 \
         });                                                                                        \
     }

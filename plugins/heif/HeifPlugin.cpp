@@ -1,5 +1,7 @@
 // The HEIF plug-in (libheif): HEIC and AVIF, 8 and 10 bits; the primary
-// image with the container's rotation and mirroring applied.
+// image with the container's rotation and mirroring applied. Its colour
+// (an ICC profile, or coded primaries and curve) goes to the viewer as a
+// profile.
 
 #include <libheif/heif.h>
 
@@ -47,6 +49,41 @@ struct TPrimary {
     TPrimary(const TPrimary&) = delete;
     TPrimary& operator=(const TPrimary&) = delete;
 };
+
+// Coded colour (ISO/IEC 23091-2) as a profile. The primaries come as
+// chromaticities from libheif. The BT.709 family of curves is taken for
+// sRGB's, as pictures coded with them are meant to look on an sRGB display;
+// BT.709 primaries on such a curve are sRGB: no profile. Curves that need
+// tone mapping (PQ, HLG) are not described: those pictures go out as sRGB.
+ProfileKit::TIcc CodedColour(const heif_color_profile_nclx& nclx)
+{
+    ProfileKit::TCurve curve;
+    switch (nclx.transfer_characteristics) {
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_unspecified:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_SMPTE_240M:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
+    case heif_transfer_characteristic_IEC_61966_2_1:
+        curve = ProfileKit::TCurve::Srgb;
+        break;
+    case heif_transfer_characteristic_linear: curve = ProfileKit::TCurve::Linear; break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M: curve = ProfileKit::TCurve::Gamma22; break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G: curve = ProfileKit::TCurve::Gamma28; break;
+    default: return {};
+    }
+    const bool srgbPrimaries = nclx.color_primaries == heif_color_primaries_ITU_R_BT_709_5
+        || nclx.color_primaries == heif_color_primaries_unspecified;
+    if (srgbPrimaries && curve == ProfileKit::TCurve::Srgb)
+        return {};
+    static const float Srgb[8] = {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f};
+    const float coded[8] = {nclx.color_primary_red_x,   nclx.color_primary_red_y,   nclx.color_primary_green_x,
+                            nclx.color_primary_green_y, nclx.color_primary_blue_x,  nclx.color_primary_blue_y,
+                            nclx.color_primary_white_x, nclx.color_primary_white_y};
+    const float* xy = srgbPrimaries ? Srgb : coded;
+    return ProfileKit::FromPrimaries(xy, curve, "HEIF coded colour");
+}
 
 struct THeif {
     static std::string Codec() { return std::string("libheif ") + heif_get_version(); }
@@ -113,6 +150,34 @@ struct THeif {
         }
         heif_image_release(image);
         return result;
+    }
+
+    // The primary image's colr box, read from the container: an ICC
+    // profile as it is, coded colour turned into one.
+    static ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
+    {
+        ProfileKit::TIcc icc;
+        TPrimary primary(data, size);
+        if (!primary.Handle)
+            return icc;
+        const size_t length = heif_image_handle_get_raw_color_profile_size(primary.Handle);
+        if (length > 0 && length <= SPI_MAX_PROFILE_BYTES) {
+            icc.resize(length);
+            if (heif_image_handle_get_raw_color_profile(primary.Handle, icc.data()).code != heif_error_Ok)
+                icc.clear();
+            return icc;
+        }
+        heif_color_profile_nclx* nclx = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(primary.Handle, &nclx).code != heif_error_Ok || !nclx)
+            return icc;
+        try {
+            icc = CodedColour(*nclx);
+        } catch (...) {
+            heif_nclx_color_profile_free(nclx);
+            throw;
+        }
+        heif_nclx_color_profile_free(nclx);
+        return icc;
     }
 };
 

@@ -153,6 +153,16 @@ typedef int (*SPI_GetPictureInfo)(const char* buf, intptr_t len, unsigned int fl
  * the viewer puts them on its background colour. */
 typedef int (*SPI_GetPicture)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* pHBInfo,
                               HLOCAL* pHBm, SPI_PROGRESS lpPrgressCallback, intptr_t lData);
+/* Optional, ours: the colours of GetPicture's pixels. Called with the same
+ * data as GetPicture (the viewer passes SPI_INPUT_MEMORY), it reads headers
+ * only and decodes no pixels. On SPI_SUCCESS *phProfile is a LocalAlloc
+ * block holding the ICC profile of the colours in which GetPicture delivers
+ * this data's pixels, its LocalSize the profile's length; the viewer frees
+ * it. Pixels in sRGB give SPI_NOT_SUPPORT with *phProfile NULL, and so does
+ * any failure; a plug-in without this export delivers sRGB. The viewer
+ * ignores a block of more than SPI_MAX_PROFILE_BYTES. */
+typedef int (*SPI_GetPictureProfile)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* phProfile);
+#define SPI_MAX_PROFILE_BYTES ((size_t)16 << 20)
 /* parent is the viewer's native window id (0 for none); fnc 0 shows the
  * plug-in's version box, 1 its settings dialog. */
 typedef int (*SPI_ConfigurationDlg)(void* parent, int fnc);

@@ -1,6 +1,7 @@
 // The JPEG XL plug-in (libjxl): lossless and lossy, 8/16-bit and float
 // samples, all delivered as 8 bits; the first frame of an animation, with
-// the file's orientation applied.
+// the file's orientation applied. The profile of the delivered colours goes
+// to the viewer.
 
 #include <jxl/decode.h>
 #include <jxl/thread_parallel_runner.h>
@@ -25,6 +26,36 @@ struct TDecoder {
             JxlThreadParallelRunnerDestroy(Runner);
     }
 };
+
+// Called at JXL_DEC_COLOR_ENCODING by the decode and the profile alike, so
+// that both see the same colours. An XYB-coded picture whose original colours
+// come as an ICC profile would be delivered in linear sRGB, which 8-bit
+// samples band: sRGB is asked for instead.
+bool ChooseOutputColour(JxlDecoder* decoder, const JxlBasicInfo& info)
+{
+    if (info.uses_original_profile
+        || JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, nullptr)
+            == JXL_DEC_SUCCESS)
+        return true;
+    JxlColorEncoding srgb{};
+    srgb.color_space = info.num_color_channels == 1 ? JXL_COLOR_SPACE_GRAY : JXL_COLOR_SPACE_RGB;
+    srgb.white_point = JXL_WHITE_POINT_D65;
+    srgb.primaries = JXL_PRIMARIES_SRGB;
+    srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
+    srgb.rendering_intent = JXL_RENDERING_INTENT_RELATIVE;
+    return JxlDecoderSetPreferredColorProfile(decoder, &srgb) == JXL_DEC_SUCCESS;
+}
+
+// Whether the delivered colours are sRGB's (or sRGB gray's): no profile.
+bool DeliversSrgb(JxlDecoder* decoder)
+{
+    JxlColorEncoding c;
+    if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &c) != JXL_DEC_SUCCESS)
+        return false;
+    return c.white_point == JXL_WHITE_POINT_D65 && c.transfer_function == JXL_TRANSFER_FUNCTION_SRGB
+        && (c.color_space == JXL_COLOR_SPACE_GRAY
+            || (c.color_space == JXL_COLOR_SPACE_RGB && c.primaries == JXL_PRIMARIES_SRGB));
+}
 
 struct TJxl {
     static std::string Codec()
@@ -65,17 +96,22 @@ struct TJxl {
         if (d.Runner
             && JxlDecoderSetParallelRunner(d.Decoder, JxlThreadParallelRunner, d.Runner) != JXL_DEC_SUCCESS)
             return SPI_OTHER_ERROR;
-        if (JxlDecoderSubscribeEvents(d.Decoder, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS
+        const int events = JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE;
+        if (JxlDecoderSubscribeEvents(d.Decoder, events) != JXL_DEC_SUCCESS
             || JxlDecoderSetInput(d.Decoder, data, size) != JXL_DEC_SUCCESS)
             return SPI_NOT_SUPPORT;
         JxlDecoderCloseInput(d.Decoder);
         const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+        JxlBasicInfo info{};  // BASIC_INFO comes before COLOR_ENCODING
         for (;;) {
             switch (JxlDecoderProcessInput(d.Decoder)) {
+            case JXL_DEC_COLOR_ENCODING:
+                if (!ChooseOutputColour(d.Decoder, info))
+                    return SPI_FILE_READ_ERROR;
+                break;
             case JXL_DEC_BASIC_INFO: {
                 // The size with the orientation applied, checked before the
                 // pixels are allocated.
-                JxlBasicInfo info;
                 if (JxlDecoderGetBasicInfo(d.Decoder, &info) != JXL_DEC_SUCCESS)
                     return SPI_FILE_READ_ERROR;
                 const bool turned = info.orientation >= JXL_ORIENT_TRANSPOSE;
@@ -108,6 +144,33 @@ struct TJxl {
                 return SPI_FILE_READ_ERROR;
             }
         }
+    }
+
+    // The profile of the delivered pixels, known once the colour encoding is
+    // read: before any frame is decoded.
+    static ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
+    {
+        ProfileKit::TIcc icc;
+        TDecoder d;
+        if (!d.Decoder || JxlDecoderSubscribeEvents(d.Decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING) != JXL_DEC_SUCCESS
+            || JxlDecoderSetInput(d.Decoder, data, size) != JXL_DEC_SUCCESS)
+            return icc;
+        JxlDecoderCloseInput(d.Decoder);
+        JxlBasicInfo info;
+        if (JxlDecoderProcessInput(d.Decoder) != JXL_DEC_BASIC_INFO
+            || JxlDecoderGetBasicInfo(d.Decoder, &info) != JXL_DEC_SUCCESS
+            || JxlDecoderProcessInput(d.Decoder) != JXL_DEC_COLOR_ENCODING || !ChooseOutputColour(d.Decoder, info)
+            || DeliversSrgb(d.Decoder))
+            return icc;
+        size_t length = 0;
+        if (JxlDecoderGetICCProfileSize(d.Decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &length) != JXL_DEC_SUCCESS
+            || length == 0 || length > SPI_MAX_PROFILE_BYTES)
+            return icc;
+        icc.resize(length);
+        if (JxlDecoderGetColorAsICCProfile(d.Decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, icc.data(), length)
+            != JXL_DEC_SUCCESS)
+            icc.clear();
+        return icc;
     }
 };
 

@@ -1,6 +1,7 @@
 // The PNG plug-in (libpng): every colour type and bit depth, palettes with
 // tRNS, Adam7 interlacing; 16-bit samples are scaled to 8. Gamma and colour
-// chunks are not applied.
+// chunks are not applied; an iCCP profile is handed to the viewer, which
+// converts the colours.
 
 #include <png.h>
 
@@ -43,6 +44,21 @@ void Fail(png_structp png, png_const_charp)
 
 void Warn(png_structp, png_const_charp) {}
 
+// Only the critical chunks, tRNS and (for the profile) iCCP and sRGB are
+// read; every other chunk is skipped unread, so a text chunk that claims
+// gigabytes costs nothing (libpng otherwise buffers a whole text chunk
+// before it checks it).
+void SkipChunks(png_structp png, bool colour)
+{
+    static const png_byte Ignored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                      "sBIT\0sCAL\0sPLT\0tEXt\0tIME\0zTXt";
+    static const png_byte Colour[] = "iCCP\0sRGB";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, Ignored, int(sizeof Ignored / 5));
+    if (!colour)
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, Colour, int(sizeof Colour / 5));
+}
+
 // The libpng part. Only plain data lives in this frame, since an error
 // leaves it by longjmp.
 int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out)
@@ -52,13 +68,7 @@ int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out)
         return failure;
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(png, 8 << 20);
-    // Only the critical chunks and tRNS are read; every other chunk is
-    // skipped unread, so a text chunk that claims gigabytes costs nothing
-    // (libpng otherwise buffers a whole text chunk before it checks it).
-    static const png_byte Ignored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
-                                      "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, Ignored, int(sizeof Ignored / 5));
+    SkipChunks(png, false);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -88,6 +98,39 @@ int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out)
     out.Stopped(total, total);
     return SPI_SUCCESS;
 }
+
+// The chunks before the first IDAT: the iCCP profile (inflated by libpng,
+// which also refuses one that does not fit the colour type) unless an sRGB
+// chunk says sRGB. Plain data only, as above.
+bool ReadProfile(png_structp png, png_infop info, ProfileKit::TIcc& icc)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_chunk_malloc_max(png, SPI_MAX_PROFILE_BYTES + 4096);
+    png_set_benign_errors(png, 1);
+    SkipChunks(png, true);
+    png_read_info(png, info);
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep data = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_valid(png, info, PNG_INFO_sRGB)
+        || !png_get_iCCP(png, info, &name, &compression, &data, &length) || !data)
+        return false;
+    icc.assign(data, data + length);
+    return true;
+}
+
+// A read struct and its info, destroyed with this object.
+struct TReader {
+    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+    png_infop Info = Png ? png_create_info_struct(Png) : nullptr;
+    ~TReader() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
+    TReader() = default;
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
+};
 
 struct TPng {
     static std::string Codec() { return std::string("libpng ") + png_get_libpng_ver(nullptr); }
@@ -125,6 +168,21 @@ struct TPng {
         }
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         return result;
+    }
+
+    static ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
+    {
+        ProfileKit::TIcc icc;
+        if (!Sniff(data, size))
+            return icc;
+        TReader reader;
+        if (!reader.Info)
+            return icc;
+        TSource source{data, size, 0};
+        png_set_read_fn(reader.Png, &source, ReadData);
+        if (!ReadProfile(reader.Png, reader.Info, icc))
+            icc.clear();
+        return icc;
     }
 };
 

@@ -1,12 +1,14 @@
 // The TIFF plug-in (libtiff): strips and tiles, the compressions and
 // photometric interpretations that libtiff's RGBA interface reads, 8 and
 // 16 bits; the first page of a multi-page file, upright as its Orientation
-// tag says.
+// tag says. That page's ICC profile is handed to the viewer where it
+// describes the colours libtiff delivers.
 
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Orientation.h"
@@ -214,6 +216,31 @@ struct TTiff {
         const int result = ReadPicture(tiff, out);
         TIFFClose(tiff);
         return result;
+    }
+
+    // The ICC profile tag of the page that Decode reads. libtiff's RGBA
+    // interface turns CMYK, Lab and the like into RGB of its own, which that
+    // page's profile does not describe: those pages go out as sRGB.
+    static ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
+    {
+        ProfileKit::TIcc icc;
+        if (!Sniff(data, size))
+            return icc;
+        TSource source{data, size, 0};
+        const std::unique_ptr<TIFF, void (*)(TIFF*)> page(Open(source), TIFFClose);
+        TIFF* tiff = page.get();
+        if (!tiff)
+            return icc;
+        uint16_t photometric = PHOTOMETRIC_RGB;
+        uint32_t length = 0;
+        const uint8_t* bytes = nullptr;
+        const bool described = TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)
+            && (photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_YCBCR
+                || photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK);
+        if (described && TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &bytes) && bytes
+            && length <= SPI_MAX_PROFILE_BYTES)
+            icc.assign(bytes, bytes + length);
+        return icc;
     }
 };
 

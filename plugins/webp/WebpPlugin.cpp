@@ -1,5 +1,6 @@
 // The WebP plug-in (libwebp): lossy, lossless and alpha; an animated file
-// shows its first frame, composed on a transparent canvas.
+// shows its first frame, composed on a transparent canvas. An ICCP chunk's
+// profile is handed to the viewer.
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -112,6 +113,27 @@ struct TWebp {
         }
         WebPIDelete(decoder);
         return result;
+    }
+
+    // The extended format's ICCP chunk, found by the demuxer, which reads
+    // the chunk headers only.
+    static ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
+    {
+        ProfileKit::TIcc icc;
+        if (size > MaxInput)
+            return icc;
+        const WebPData webp{data, size};
+        WebPDemuxer* demux = WebPDemux(&webp);
+        if (!demux)
+            return icc;
+        WebPChunkIterator chunk;
+        if ((WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG)
+            && WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
+            icc.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+            WebPDemuxReleaseChunkIterator(&chunk);
+        }
+        WebPDemuxDelete(demux);
+        return icc;
     }
 };
 

@@ -110,7 +110,8 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         // judges the data by its header. None taking it means no reader here
         // knows these bytes.
         if (params.Plugins)
-            result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor);
+            result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor,
+                                              &result.SourceProfile);
         result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
         break;
     case TPictureKind::None:

@@ -339,6 +339,7 @@ void TInSPIAbleData::ReleaseData()
 QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
 {
     ReleaseData();
+    Profile.clear();
     // The second try skips a MacBinary header; with no data after those 128
     // bytes there is nothing to try.
     std::vector<size_t> offsets{0};
@@ -352,6 +353,7 @@ QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
             ReleaseData();
             if (!picture.isNull())
                 return picture;
+            Profile.clear();
         }
     }
     return QImage();
@@ -389,15 +391,47 @@ bool TInSPIAbleData::TryPlugin(TInSPI& spi, size_t offset)
             ReleaseData();
             fetch(false);
         }
-        return InfoHandle && BitsHandle;
+        if (!InfoHandle || !BitsHandle)
+            return false;
+        Profile = FetchProfile(spi, data, length);
+        return true;
     } catch (const ESPIInvalidAPI&) {
         qCWarning(lcDecode) << "a plug-in lacks the decode function it declares";
         return false;
     }
 }
 
+// Asked of the plug-in that has just decoded the same data. A plug-in that
+// fails is never asked to free anything; a block the host did not issue or
+// one beyond the bound gives no profile. Nothing here can lose the picture.
+QByteArray TInSPIAbleData::FetchProfile(TInSPI& spi, const char* data, intptr_t length) const
+{
+    if (!spi.HasPictureProfile())
+        return QByteArray();
+    try {
+        HLOCAL handle = nullptr;
+        if (spi.GetPictureProfile(data, length, SPI_INPUT_MEMORY, &handle) != SPI_SUCCESS)
+            return QByteArray();
+        QByteArray profile;
+        const size_t size = LocalSize(handle);  // 0 for a handle the host does not know
+        if (size > 0 && size <= SPI_MAX_PROFILE_BYTES) {
+            const TLocked block(handle);
+            if (block.Data)
+                profile = QByteArray(reinterpret_cast<const char*>(block.Data), qsizetype(size));
+        }
+        if (size == 0)
+            qCWarning(lcDecode) << "a plug-in handed over a profile block the viewer did not issue";
+        else if (profile.isEmpty())
+            qCWarning(lcDecode) << "a plug-in's colour profile exceeds the bound:" << size << "bytes";
+        LocalFree(handle);
+        return profile;
+    } catch (...) {
+        return QByteArray();
+    }
+}
+
 QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-                        uint32_t backColor)
+                        uint32_t backColor, QByteArray* profile)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     const size_t size = size_t(bytes.size());
@@ -408,8 +442,13 @@ QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const 
         job.BackColor = backColor;
         job.MacBinary = plugins->MacBinary;
         job.GraphicPreview = false;  // the viewer wants the full picture
-        return job.Decode(plugins->GetSPIs(fileName));
+        QImage decoded = job.Decode(plugins->GetSPIs(fileName));
+        if (profile)
+            *profile = job.Profile;
+        return decoded;
     };
+    if (profile)
+        profile->clear();
     const bool bmpName = fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
     QImage picture = bmpName ? BmpDecoder::Decode(data, size) : viaPlugins();
     if (picture.isNull())

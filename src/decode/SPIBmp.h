@@ -39,12 +39,17 @@ public:
     // memory is left behind either way.
     QImage Decode(const std::vector<TInSPI*>& candidates);
 
+    // The ICC profile of the colours of the picture that Decode returned, as
+    // the plug-in that decoded it reports it; empty for sRGB.
+    QByteArray Profile;
+
     // The info header's text block that GetPictureInfo handed over is freed
     // with the rest; exposed for the tests.
     bool InfoOK = false;
 
 private:
     bool TryPlugin(TInSPI& spi, size_t offset);
+    QByteArray FetchProfile(TInSPI& spi, const char* data, intptr_t length) const;
     void ReleaseData();
 
     const uint8_t* Data;
@@ -73,7 +78,9 @@ QImage TakeSpiOutput(HLOCAL info, HLOCAL& bits, uint32_t backColor);
 
 // The whole conversion as the plug-in reader uses it: plug-ins first, then
 // the built-in BMP decoder (first instead when the name ends in ".bmp").
+// profile, where given, receives the ICC profile of the picture's colours
+// (empty for sRGB, and for a picture the BMP decoder read).
 namespace TSPIBitmap {
 QImage Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-            uint32_t backColor);
+            uint32_t backColor, QByteArray* profile = nullptr);
 }

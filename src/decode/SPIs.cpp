@@ -98,6 +98,7 @@ void TSPI::Create()
     FGetPictureInfo = reinterpret_cast<SPI_GetPictureInfo>(entry("GetPictureInfo"));
     FGetPicture = reinterpret_cast<SPI_GetPicture>(entry("GetPicture"));
     FGetPreview = reinterpret_cast<SPI_GetPicture>(entry("GetPreview"));
+    FGetPictureProfile = reinterpret_cast<SPI_GetPictureProfile>(entry("GetPictureProfile"));
     FGetArchiveInfo = reinterpret_cast<SPI_GetArchiveInfo>(entry("GetArchiveInfo"));
     FGetFileInfo = reinterpret_cast<SPI_GetFileInfo>(entry("GetFileInfo"));
     FGetFile = reinterpret_cast<SPI_GetFile>(entry("GetFile"));
@@ -199,6 +200,13 @@ int TInSPI::GetPreview(const char* data, intptr_t length, unsigned flag, HLOCAL*
     Require(reinterpret_cast<const void*>(FGetPreview), "GetPreview");
     std::lock_guard lock(CallLock());
     return FGetPreview(data, length, flag, info, bits, progress, userValue);
+}
+
+int TInSPI::GetPictureProfile(const char* data, intptr_t length, unsigned flag, HLOCAL* profile)
+{
+    Require(reinterpret_cast<const void*>(FGetPictureProfile), "GetPictureProfile");
+    std::lock_guard lock(CallLock());
+    return FGetPictureProfile(data, length, flag, profile);
 }
 
 TAmSPI::TAmSPI(const QString& fileName) : TLoaderSPI(fileName, TDeferCreate{})

@@ -90,6 +90,7 @@ protected:
     SPI_GetPictureInfo FGetPictureInfo = nullptr;
     SPI_GetPicture FGetPicture = nullptr;
     SPI_GetPicture FGetPreview = nullptr;
+    SPI_GetPictureProfile FGetPictureProfile = nullptr;
     SPI_GetArchiveInfo FGetArchiveInfo = nullptr;
     SPI_GetFileInfo FGetFileInfo = nullptr;
     SPI_GetFile FGetFile = nullptr;
@@ -117,6 +118,9 @@ public:
     int GetPreview(const char* data, intptr_t length, unsigned flag, HLOCAL* info, HLOCAL* bits,
                    SPI_PROGRESS progress, intptr_t userValue);
     bool HasPreview() const { return FGetPreview != nullptr; }
+    // The optional profile export of our own plug-ins; others deliver sRGB.
+    int GetPictureProfile(const char* data, intptr_t length, unsigned flag, HLOCAL* profile);
+    bool HasPictureProfile() const { return FGetPictureProfile != nullptr; }
 
 protected:
     void ValidateAPI() override;

@@ -47,6 +47,9 @@ template <class... F>
 struct TOverloaded : F... {
     using F::operator()...;
 };
+// clang (the fuzz build) does not deduce aggregate arguments by itself.
+template <class... F>
+TOverloaded(F...) -> TOverloaded<F...>;
 
 int32_t Saturated(int64_t value)
 {

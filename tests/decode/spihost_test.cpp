@@ -208,6 +208,54 @@ TEST_F(SpiHostTest, MacBinaryHeaderIsSkippedOnTheSecondTry)
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
 }
 
+TEST_F(SpiHostTest, ProfileComesFromTheDecodingPluginAndBadBlocksAreDropped)
+{
+    Install({"profile", "in_a"});
+    auto c = CreateSPI(Path("profile")), a = CreateSPI(Path("in_a"));
+    auto* ic = static_cast<TInSPI*>(c.get());
+    auto* ia = static_cast<TInSPI*>(a.get());
+    EXPECT_TRUE(ic->HasPictureProfile());
+    EXPECT_FALSE(ia->HasPictureProfile());
+
+    const QByteArray mac(128, 'm');
+    struct Case {
+        const char* name;
+        QByteArray data;
+        std::vector<TInSPI*> order;
+        QByteArray profile;
+    } cases[] = {
+        {"handed over", "ZTCGicc bytes", {ic}, "icc bytes"},
+        // The same data and offset as the picture.
+        {"after a MacBinary header", mac + "ZTCGicc", {ic}, "icc"},
+        {"none: sRGB", "ZTCNicc", {ic}, ""},
+        {"a handle never issued", "ZTCUicc", {ic}, ""},
+        {"beyond the bound", "ZTCOicc", {ic}, ""},
+        {"a plug-in without the export", "ZT*Gicc", {ia, ic}, ""},
+    };
+    for (const Case& k : cases) {
+        TInSPIAbleData job(reinterpret_cast<const uint8_t*>(k.data.constData()), size_t(k.data.size()));
+        const QImage picture = job.Decode(k.order).copy();
+        EXPECT_EQ(picture.size(), QSize(2, 1)) << k.name;  // the picture is kept in every case
+        EXPECT_EQ(job.Profile, k.profile) << k.name;
+        EXPECT_EQ(LocalMemoryBlockCount(), 0u) << k.name;
+    }
+}
+
+TEST_F(SpiHostTest, LoadPassesTheProfileOnAndClearsItWithoutOne)
+{
+    Install({"profile"});
+    Plugins.Search(Dir.path() + "/*.spi");
+    QByteArray profile = "stale";
+    EXPECT_EQ(TSPIBitmap::Load("ZTCGicc", QString(), &Plugins, 0, &profile).size(), QSize(2, 1));
+    EXPECT_EQ(profile, QByteArray("icc"));
+    EXPECT_EQ(TSPIBitmap::Load("ZTCNicc", QString(), &Plugins, 0, &profile).size(), QSize(2, 1));
+    EXPECT_TRUE(profile.isEmpty());
+    profile = "stale";
+    EXPECT_TRUE(TSPIBitmap::Load("nobody", QString(), &Plugins, 0, &profile).isNull());
+    EXPECT_TRUE(profile.isEmpty());
+    EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+}
+
 TEST_F(SpiHostTest, ProgressNeverDividesByZeroAndCanStop)
 {
     Install({"in_a"});

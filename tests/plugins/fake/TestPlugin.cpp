@@ -7,6 +7,11 @@
 //                   "ZTH!", u32 info size, u32 bits size, then the info
 //                   block's bytes; the bits block is filled with 0x5A
 //   PLUGIN_ARCHIVE  exports the archive functions
+//   PLUGIN_PROFILE  exports GetPictureProfile, answering as the fourth byte
+//                   of the data says: 'G' a block of the bytes after it,
+//                   'O' a block one byte over the viewer's bound starting
+//                   with them, 'U' a handle the viewer never issued, any
+//                   other SPI_NOT_SUPPORT
 //   PLUGIN_ENDLESS_INFO    answers GetPluginInfo for every number: a filter
 //                          and a format name without end
 //   PLUGIN_STUCK_INFO      never returns from GetPluginInfo for its formats
@@ -152,6 +157,31 @@ SPI_EXPORT int GetPicture(const char* buf, intptr_t len, unsigned flag, HLOCAL* 
     return SPI_SUCCESS;
 #endif
 }
+
+#ifdef PLUGIN_PROFILE
+SPI_EXPORT int GetPictureProfile(const char* buf, intptr_t len, unsigned flag, HLOCAL* phProfile)
+{
+    static char notIssued[64];
+    const auto* data = reinterpret_cast<const uint8_t*>(buf);
+    *phProfile = nullptr;
+    if ((flag & SPI_INPUT_MASK) != SPI_INPUT_MEMORY || len < 4 || !Mine(data))
+        return SPI_NOT_SUPPORT;
+    const size_t payload = size_t(len) - 4;
+    size_t size = 0;
+    switch (data[3]) {
+    case 'G': size = payload; break;
+    case 'O': size = SPI_MAX_PROFILE_BYTES + 1; break;
+    case 'U': *phProfile = notIssued; return SPI_SUCCESS;
+    default: return SPI_NOT_SUPPORT;
+    }
+    *phProfile = LocalAlloc(LHND, size);
+    if (!*phProfile)
+        return SPI_NO_MEMORY;
+    std::memcpy(LocalLock(*phProfile), data + 4, payload);
+    LocalUnlock(*phProfile);
+    return SPI_SUCCESS;
+}
+#endif
 
 #ifdef PLUGIN_ARCHIVE
 SPI_EXPORT int GetArchiveInfo(const char*, intptr_t, unsigned, HLOCAL*)
