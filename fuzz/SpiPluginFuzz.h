@@ -13,6 +13,45 @@ extern "C" int IsSupported(const char*, const void*);
 extern "C" int GetPictureInfo(const char*, intptr_t, unsigned, PictureInfo*);
 extern "C" int GetPicture(const char*, intptr_t, unsigned, HLOCAL*, HLOCAL*, SPI_PROGRESS, intptr_t);
 extern "C" int GetPictureProfile(const char*, intptr_t, unsigned, HLOCAL*);
+// Only the plug-ins that read animations or pages define these.
+extern "C" int OpenFrames(const char*, intptr_t, unsigned, void**, SPI_FrameSetInfo*) __attribute__((weak));
+extern "C" int GetFrame(void*, int32_t, HLOCAL*, HLOCAL*, int32_t*, SPI_PROGRESS, intptr_t) __attribute__((weak));
+extern "C" int CloseFrames(void*) __attribute__((weak));
+
+namespace {
+
+// The first frames, the last and a step back, as the player and the page
+// commands ask for them; every delivered frame must convert.
+void DriveFrames(const char* buf, size_t size)
+{
+    if (!OpenFrames || !GetFrame || !CloseFrames)
+        return;
+    void* frames = nullptr;
+    SPI_FrameSetInfo info{};
+    if (OpenFrames(buf, intptr_t(size), SPI_INPUT_MEMORY, &frames, &info) != SPI_SUCCESS) {
+        if (frames)
+            __builtin_trap();
+        return;
+    }
+    if (info.count < 2 || info.count > SPI_MAX_FRAMES)
+        __builtin_trap();
+    const int32_t order[] = {0, 1, 2, info.count - 1, 1};
+    for (const int32_t index : order) {
+        if (index >= info.count)
+            continue;
+        HLOCAL hInfo = nullptr, hBits = nullptr;
+        int32_t delay = -1;
+        if (GetFrame(frames, index, &hInfo, &hBits, &delay, nullptr, 0) != SPI_SUCCESS)
+            continue;
+        if (SpiOutputToImage(hInfo, hBits, 0).isNull() || delay < 0)
+            __builtin_trap();
+        LocalFree(hInfo);
+        LocalFree(hBits);
+    }
+    CloseFrames(frames);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -46,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (hProfile) {
         __builtin_trap();
     }
+    DriveFrames(buf, size);
     if (LocalMemoryBlockCount() != 0)
         __builtin_trap();  // nothing is left behind, success or not
     return 0;

@@ -163,6 +163,42 @@ typedef int (*SPI_GetPicture)(const char* buf, intptr_t len, unsigned int flag, 
  * ignores a block of more than SPI_MAX_PROFILE_BYTES. */
 typedef int (*SPI_GetPictureProfile)(const char* buf, intptr_t len, unsigned int flag, HLOCAL* phProfile);
 #define SPI_MAX_PROFILE_BYTES ((size_t)16 << 20)
+/* Optional, ours: animations and documents of several pages. A plug-in
+ * that reads animations (animated WebP, APNG, JPEG XL, AVIF sequences) or
+ * documents of pages (multi-page TIFF) may export OpenFrames, GetFrame and
+ * CloseFrames, all three; without them the viewer shows GetPicture's single
+ * picture (which stays the first frame or page).
+ *
+ * OpenFrames is called with the same data as GetPicture (SPI_INPUT_MEMORY);
+ * the viewer keeps the data valid and unchanged until CloseFrames. It reads
+ * headers only. On SPI_SUCCESS *phFrames is the plug-in's own handle and
+ * *lpInfo describes the set; data of one frame or page gives SPI_NOT_SUPPORT
+ * with *phFrames NULL. A handle is used by one thread at a time.
+ * GetFrame delivers frame or page `index` (from 0) in two LocalAlloc blocks
+ * exactly as GetPicture does, in the colours GetPictureProfile names: an
+ * animation's frames composited onto the canvas by the plug-in (dispose and
+ * blend rules applied), each canvas-sized; a document's pages each in its
+ * own size. *lpDelayMs gets an animation frame's delay in milliseconds (0
+ * for pages). Any index may be asked; index + 1 after index is the cheap
+ * path (the plug-in keeps its decoder state), going back may start over.
+ * CloseFrames frees the handle and everything the plug-in keeps for it. */
+#define SPI_FRAMES_ANIMATION 0
+#define SPI_FRAMES_PAGES 1
+/* The viewer refuses sets of more frames or pages than this. */
+#define SPI_MAX_FRAMES 100000
+struct SPI_FrameSetInfo {
+    int32_t kind;      /* SPI_FRAMES_ANIMATION or SPI_FRAMES_PAGES */
+    int32_t count;     /* frames or pages, at least 2 */
+    int32_t width;     /* an animation's canvas; a document's first page */
+    int32_t height;
+    int32_t playCount; /* an animation's plays: 0 forever, n >= 1 that many */
+    int32_t reserved[3];
+};
+typedef int (*SPI_OpenFrames)(const char* buf, intptr_t len, unsigned int flag, void** phFrames,
+                              struct SPI_FrameSetInfo* lpInfo);
+typedef int (*SPI_GetFrame)(void* hFrames, int32_t index, HLOCAL* pHBInfo, HLOCAL* pHBm,
+                            int32_t* lpDelayMs, SPI_PROGRESS lpPrgressCallback, intptr_t lData);
+typedef int (*SPI_CloseFrames)(void* hFrames);
 /* parent is the viewer's native window id (0 for none); fnc 0 shows the
  * plug-in's version box, 1 its settings dialog. */
 typedef int (*SPI_ConfigurationDlg)(void* parent, int fnc);
@@ -178,6 +214,7 @@ typedef int (*SPI_GetFile)(const char* src, intptr_t len, char* dest, unsigned i
 static_assert(sizeof(PictureInfo) == 30, "PictureInfo is 30 bytes packed");
 static_assert(offsetof(PictureInfo, hInfo) == 22, "PictureInfo.hInfo at 22");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+static_assert(sizeof(SPI_FrameSetInfo) == 32, "SPI_FrameSetInfo is 32 bytes");
 static_assert(sizeof(fileInfo) == 444, "fileInfo is 444 bytes packed");
 #endif
 
