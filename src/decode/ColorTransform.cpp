@@ -213,13 +213,23 @@ void TColorTransform::Apply(QImage& picture) const
         picture.setColorTable(table);
         return;
     }
+    // A picture shared with another holder, or in another format, is
+    // converted in a copy; with no memory for it the picture keeps its
+    // colours rather than being lost.
     const QImage::Format format = picture.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-        && format != QImage::Format_ARGB32_Premultiplied)
-        picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                    : QImage::Format_RGB32);
-    if (picture.isNull() || picture.bits() == nullptr)
-        return;  // no memory for a copy of a shared picture: it keeps its colours
+        && format != QImage::Format_ARGB32_Premultiplied) {
+        QImage copy = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                        : QImage::Format_RGB32);
+        if (copy.isNull())
+            return;
+        picture = std::move(copy);
+    } else if (!picture.isDetached()) {
+        QImage copy = picture.copy();
+        if (copy.isNull())
+            return;
+        picture = std::move(copy);
+    }
     const int height = picture.height();
     if (SplitPixels <= 0 || qint64(picture.width()) * height <= SplitPixels) {
         ApplyRows(picture, 0, height);
