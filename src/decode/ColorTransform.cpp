@@ -24,14 +24,16 @@ namespace {
 constexpr cmsUInt32Number Pixel32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8 : TYPE_ARGB_8;
 
 // Relative colorimetric without black point compensation, as jpgicc -t1
-// does. The default precalculation (an optimised 8-bit pipeline, a
-// matrix-shaper where both profiles allow) measured as accurate as
-// cmsFLAGS_HIGHRESPRECALC within one level on the fixture profiles, and is
-// faster to make (bench/color_bench.cpp).
+// does. The default precalculation (for matrix-shaper profiles an 8-bit
+// matrix-shaper) measured within 0.7 of a level of an unoptimised float
+// conversion, Adobe RGB to sRGB; cmsFLAGS_HIGHRESPRECALC gave the same
+// pixels at the same speed and cmsFLAGS_NOOPTIMIZE was 18 times slower
+// (bench/color_bench.cpp).
 constexpr cmsUInt32Number Intent = INTENT_RELATIVE_COLORIMETRIC;
 constexpr cmsUInt32Number Flags = cmsFLAGS_COPY_ALPHA;
 
-// Pictures of more pixels than this convert their rows on two threads.
+// Pictures of more pixels than this convert their rows on two threads: 3000 x
+// 2000 pixels took 101 ms instead of 161 ms on a busy two-core machine.
 std::atomic<qint64> SplitPixels{qint64(1) << 20};
 
 void LogError(cmsContext, cmsUInt32Number code, const char* text)
