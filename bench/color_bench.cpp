@@ -6,8 +6,9 @@
 // ratios).
 //
 // Then the transform alone on 3000 x 2000 pixels, Adobe RGB to sRGB, with the
-// flags the viewer uses and the alternatives: high-resolution precalculation,
-// no optimisation, and the viewer's transform on one thread or two. Each
+// flags the viewer uses (in place, alpha untouched) and the alternatives:
+// high-resolution precalculation, copying alpha, no optimisation, and the
+// viewer's transform on one thread or two. Each
 // alternative's largest and mean difference per channel from an unoptimised
 // floating-point conversion are reported as counters.
 //
@@ -126,8 +127,8 @@ void LittleCms(benchmark::State& state, cmsUInt32Number flags)
 {
     cmsHPROFILE from = cmsOpenProfileFromMem(Adobe.constData(), cmsUInt32Number(Adobe.size()));
     cmsHPROFILE to = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGRA_8, to, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC,
-                                         flags | cmsFLAGS_COPY_ALPHA);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(from, TYPE_BGRA_8, to, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC, flags);
     QImage picture;
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,6 +147,7 @@ void LittleCms(benchmark::State& state, cmsUInt32Number flags)
 void DefaultFlags(benchmark::State& state) { LittleCms(state, 0); }
 void HighResPrecalc(benchmark::State& state) { LittleCms(state, cmsFLAGS_HIGHRESPRECALC); }
 void NoOptimize(benchmark::State& state) { LittleCms(state, cmsFLAGS_NOOPTIMIZE); }
+void CopyAlpha(benchmark::State& state) { LittleCms(state, cmsFLAGS_COPY_ALPHA); }
 
 // The viewer's own transform, its rows on one thread or split over two.
 void ViewerTransform(benchmark::State& state)
@@ -170,7 +172,7 @@ void MakeTransform(benchmark::State& state)
     for (auto _ : state) {
         cmsHPROFILE from = cmsOpenProfileFromMem(Adobe.constData(), cmsUInt32Number(Adobe.size()));
         cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGRA_8, to, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC,
-                                             cmsUInt32Number(state.range(0)) | cmsFLAGS_COPY_ALPHA);
+                                             cmsUInt32Number(state.range(0)));
         cmsDeleteTransform(t);
         cmsCloseProfile(from);
     }
@@ -185,6 +187,7 @@ BENCHMARK(UntaggedFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasurePr
 BENCHMARK(TaggedFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(DefaultFlags)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(HighResPrecalc)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CopyAlpha)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(NoOptimize)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);
 BENCHMARK(ViewerTransform)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(MakeTransform)->Arg(0)->Arg(cmsFLAGS_HIGHRESPRECALC)->Unit(benchmark::kMillisecond);

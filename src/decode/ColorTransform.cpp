@@ -30,7 +30,10 @@ constexpr cmsUInt32Number Pixel32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_
 // pixels at the same speed and cmsFLAGS_NOOPTIMIZE was 18 times slower
 // (bench/color_bench.cpp).
 constexpr cmsUInt32Number Intent = INTENT_RELATIVE_COLORIMETRIC;
-constexpr cmsUInt32Number Flags = cmsFLAGS_COPY_ALPHA;
+// The pixels are converted in place, and littleCMS leaves extra channels of
+// the output untouched unless told to copy them: alpha stays as it is
+// without cmsFLAGS_COPY_ALPHA, which measured 15 % slower.
+constexpr cmsUInt32Number Flags = 0;
 
 // Pictures of more pixels than this convert their rows on two threads: 3000 x
 // 2000 pixels took 101 ms instead of 161 ms on a busy two-core machine.

@@ -38,7 +38,7 @@ public:
 private:
     void ApplyRows(QImage& picture, int firstRow, int endRow) const;
 
-    void* Transform;  // B,G,R,A bytes in and out, alpha copied
+    void* Transform;  // B,G,R,A bytes in and out, in place: alpha untouched
 };
 
 // Converts picture from source's colours to monitor's; false when nothing
