@@ -2,7 +2,7 @@
 // Adobe RGB against the same file untagged, both through DecodePicture with
 // colour management on, as the viewer decodes them for a 1920 x 1080 screen
 // (one half, 3000 x 2000) and at full size. Target: tagged at most 1.10 x
-// untagged at the viewer's scale (bench/color_vs_untagged.sh prints the
+// untagged at the viewer's scale (bench/decode_tagged_vs_untagged.sh prints the
 // ratios).
 //
 // Then the transform alone on 3000 x 2000 pixels, Adobe RGB to sRGB, with the

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/color_vs_untagged.sh [REPETITIONS]: builds the benchmarks and runs
+# bench/decode_tagged_vs_untagged.sh [REPETITIONS]: builds the benchmarks and runs
 # bench/color_bench.cpp, repeated and interleaved; prints the medians, the
 # cost of a tagged photo over an untagged one (target at the viewer's scale:
 # <= 1.10) and the transform alternatives with their accuracy.
