@@ -81,17 +81,22 @@ void TurnUpright(const QByteArray& bytes, TDecodeResult& result)
         result.Status = TDecodeStatus::TooLarge;
 }
 
-// The picture and every frame into the monitor's colours, from the profile
-// the file carried: JPEG and GIF from their bytes here, the plug-ins' as they
-// delivered it. Untagged pictures on an sRGB monitor find no transform and
-// cost nothing more.
-void ManageColors(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
-                  TDecodeResult& result)
+// The profile the file carried, for the properties window whether or not
+// colours are managed: JPEG and GIF from their bytes here, the plug-ins' as
+// they delivered it.
+void FindSourceProfile(const QByteArray& bytes, TPictureKind kind, TDecodeResult& result)
 {
     if (kind == TPictureKind::Jpeg)
         result.SourceProfile = EmbeddedProfile::FromJpeg(bytes);
     else if (kind == TPictureKind::Gif)
         result.SourceProfile = EmbeddedProfile::FromGif(bytes);
+}
+
+// The picture and every frame from the file's profile into the monitor's
+// colours. Untagged pictures on an sRGB monitor find no transform and cost
+// nothing more.
+void ManageColors(const TDecodeParams& params, TDecodeResult& result)
+{
     const auto transform = TColorTransform::Between(result.SourceProfile, params.MonitorProfile);
     if (!transform)
         return;
@@ -148,8 +153,11 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     const bool turns = kind == TPictureKind::Jpeg || kind == TPictureKind::Plugin;
     if (turns && params.AutoRotate && result.Status == TDecodeStatus::Ok && !result.Picture.isNull())
         TurnUpright(bytes, result);
-    if (params.ManageColor && result.Status == TDecodeStatus::Ok)
-        ManageColors(bytes, kind, params, result);
+    if (result.Status == TDecodeStatus::Ok) {
+        FindSourceProfile(bytes, kind, result);
+        if (params.ManageColor)
+            ManageColors(params, result);
+    }
     return result;
 }
 

@@ -135,7 +135,7 @@ TEST_F(ColorManagementTest, OtherwiseStoredPixels)
          QByteArray(3000, '\x5A')},
         {"cut-off profile", WithJpegChunks(untagged, adobe.left(9000), 1, {1}), Managed(), adobe.left(9000)},
         {"a chunk missing", WithJpegChunks(untagged, adobe, 3, {1, 3}), Managed(), {}},
-        {"management off", Bytes("AdobeRGB1998.jpg"), Unmanaged(), {}},
+        {"management off, the profile still told", Bytes("AdobeRGB1998.jpg"), Unmanaged(), adobe},
         {"untagged on an sRGB monitor", untagged, Managed(), {}},
         {"sRGB-tagged on an unreadable monitor profile", untagged, Managed("garbage"), {}},
     };
