@@ -58,6 +58,8 @@ TEST_F(HeadStart, AnyOtherRequestEndsItWithoutHandingOverThePicture)
         {"auto-rotation switched", Path("wide.jpg"), [](TDecodeParams& p) { p.AutoRotate = !p.AutoRotate; }},
         {"another background", Path("wide.jpg"), [](TDecodeParams& p) { p.BackColor = 0x123456; }},
         {"a plug-in took the type over", Path("wide.jpg"), [&](TDecodeParams& p) { p.SusieExtensions = &plugins; }},
+        {"colour management switched", Path("wide.jpg"), [](TDecodeParams& p) { p.ManageColor = !p.ManageColor; }},
+        {"another monitor profile", Path("wide.jpg"), [](TDecodeParams& p) { p.MonitorProfile = "icc"; }},
     };
     for (const Case& c : cases) {
         THeadStartDecode head(Path("wide.jpg"), Params);
