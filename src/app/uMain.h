@@ -26,6 +26,7 @@ class TMainInput;
 class TZorvinView;
 struct TDecodeParams;
 class TLiveDecodeParams;
+class TDisplayProfile;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
@@ -207,6 +208,9 @@ private:
     void BuildBars();
     QImage EarlyPicture() const;
     TDecodeParams DecodeParams() const;
+    TDecodeParams SettingsDecodeParams(QSize screen) const;
+    bool ReplaceDecodeParams();
+    void MonitorProfileChanged();
     void FinishStart(bool framed);
     void Retranslate();
     void ImageChanged();
@@ -227,8 +231,11 @@ private:
     std::unique_ptr<TPluginLoad> FPluginLoad;
     // The collection for the loader's decodes; null until FinishStart.
     std::shared_ptr<std::atomic<TSPIs*>> FPluginHandle = std::make_shared<std::atomic<TSPIs*>>(nullptr);
-    // The decode parameters in force, which the options dialog replaces.
+    // The decode parameters in force, which the options dialog and a change
+    // of the monitor's profile replace.
     std::shared_ptr<TLiveDecodeParams> FDecodeParams;
+    // The profile the display announces for the window's screen.
+    std::unique_ptr<TDisplayProfile> FDisplayProfile;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;
