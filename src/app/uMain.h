@@ -167,6 +167,10 @@ public:
     // The position bar's move has ended: the view goes to its place.
     void PosBarEndTrack();
 
+    // The decode parameters in force (colour management and the monitor's
+    // profile among them).
+    TDecodeParams DecodeParams() const;
+
     // Full screen, which owns its command, its timers and the area's cursor.
     TFullScreen& FullScreen() const { return *FFullScreen; }
 
@@ -207,7 +211,6 @@ private:
     void LoadPlugins();
     void BuildBars();
     QImage EarlyPicture() const;
-    TDecodeParams DecodeParams() const;
     TDecodeParams SettingsDecodeParams(QSize screen) const;
     bool ReplaceDecodeParams();
     void MonitorProfileChanged();
