@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "decode/ColorTransform.h"
 #include "decode/DecodeLog.h"
+#include "decode/EmbeddedProfile.h"
 #include "decode/ExifInfo.h"
 #include "decode/FileBytes.h"
 #include "decode/MzFileUtils.h"
@@ -79,6 +81,29 @@ void TurnUpright(const QByteArray& bytes, TDecodeResult& result)
         result.Status = TDecodeStatus::TooLarge;
 }
 
+// The picture and every frame into the monitor's colours, from the profile
+// the file carried: JPEG and GIF from their bytes here, the plug-ins' as they
+// delivered it. Untagged pictures on an sRGB monitor find no transform and
+// cost nothing more.
+void ManageColors(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
+                  TDecodeResult& result)
+{
+    if (kind == TPictureKind::Jpeg)
+        result.SourceProfile = EmbeddedProfile::FromJpeg(bytes);
+    else if (kind == TPictureKind::Gif)
+        result.SourceProfile = EmbeddedProfile::FromGif(bytes);
+    const auto transform = TColorTransform::Between(result.SourceProfile, params.MonitorProfile);
+    if (!transform)
+        return;
+    transform->Apply(result.Picture);
+    if (!result.Animation)
+        return;
+    for (QImage& frame : result.Animation->Frames)
+        transform->Apply(frame);
+    if (result.Animation->Streamed())
+        result.Animation->StreamColors = transform;
+}
+
 TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
                      const TDecodeLimits& limits)
 {
@@ -123,6 +148,8 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     const bool turns = kind == TPictureKind::Jpeg || kind == TPictureKind::Plugin;
     if (turns && params.AutoRotate && result.Status == TDecodeStatus::Ok && !result.Picture.isNull())
         TurnUpright(bytes, result);
+    if (params.ManageColor && result.Status == TDecodeStatus::Ok)
+        ManageColors(bytes, kind, params, result);
     return result;
 }
 

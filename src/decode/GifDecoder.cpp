@@ -1,5 +1,7 @@
 #include "decode/GifDecoder.h"
 
+#include "decode/ColorTransform.h"
+
 #include "decode/PictureLimits.h"
 
 #include <algorithm>
@@ -505,7 +507,10 @@ int64_t TGifAnimation::HeldBytes() const
 
 QImage TGifAnimation::Frame(int i) const
 {
-    if (Stream)
-        return Stream->Frame(i);
-    return Frames[size_t(i)];
+    if (!Stream)
+        return Frames[size_t(i)];
+    QImage frame = Stream->Frame(i);
+    if (StreamColors)
+        StreamColors->Apply(frame);  // a copy: the stream composes on from its own
+    return frame;
 }

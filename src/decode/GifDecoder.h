@@ -14,6 +14,7 @@
 
 #include "decode/PictureLimits.h"
 
+class TColorTransform;
 namespace GifDecoder {
 class TFrameStream;
 }
@@ -53,6 +54,9 @@ public:
     int PlayCount() const { return LoopCount < 0 ? 1 : LoopCount == 0 ? 0 : LoopCount + 1; }
 
     std::unique_ptr<GifDecoder::TFrameStream> Stream;  // set by the decoder for a streamed animation
+    // Converts the colours of each frame a streamed animation composes; held
+    // frames are converted once, when decoded.
+    std::shared_ptr<const TColorTransform> StreamColors;
 };
 
 namespace GifDecoder {

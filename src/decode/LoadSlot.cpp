@@ -39,6 +39,9 @@ void LoadSlot(TBufImage* slot, const QString& path, const TDecodeParams& params)
     // Constructing the reader opens the file; destroying it marks the slot
     // Loaded, whatever Read achieved. A name no reader takes leaves the slot
     // untouched.
-    if (auto reader = ChooseReader(slot, path, params))
+    if (auto reader = ChooseReader(slot, path, params)) {
+        reader->ManageColor = params.ManageColor;
+        reader->MonitorProfile = params.MonitorProfile;
         reader->Read();
+    }
 }

@@ -27,10 +27,13 @@ void TZVImageReader::Read()
     Stream.reset();
 }
 
-void TZVImageReader::ReadAs(TPictureKind kind, const TDecodeParams& params)
+void TZVImageReader::ReadAs(TPictureKind kind, const TDecodeParams& kindParams)
 {
     if (!Stream || !Slot)
         return;
+    TDecodeParams params = kindParams;
+    params.ManageColor = ManageColor;
+    params.MonitorProfile = MonitorProfile;
     TDecodeResult result;
     try {
         // Only a file that starts like its kind is copied into memory: a

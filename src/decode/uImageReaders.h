@@ -33,9 +33,13 @@ public:
     // every subclass calls it after its own work. Never throws.
     virtual void Read();
 
+    // Colour management, for every kind (see TDecodeParams).
+    bool ManageColor = false;
+    QByteArray MonitorProfile;
+
 protected:
     // Reads the open file as kind through DecodePicture into the slot: its
-    // picture, status and header size.
+    // picture, status and header size. The colour fields above join params.
     void ReadAs(TPictureKind kind, const TDecodeParams& params);
 
     std::unique_ptr<QFile> Stream;  // null when opening failed or after Read

@@ -36,15 +36,20 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
     // The loader is reached through a pointer of its own: while it is being
     // destroyed (its thread joined), ImageLoader is already null.
     auto loader = std::make_shared<TImageLoader*>(nullptr);
-    auto readAnimation = [loader](const QString& path) -> std::unique_ptr<TGifAnimation> {
+    // Read again, it goes through the loader's own decode, so that it gets
+    // the decode parameters in force (its colours converted as the slot's).
+    auto readAnimation = [loader, decode](const QString& path) -> std::unique_ptr<TGifAnimation> {
         std::unique_ptr<TGifAnimation> animation;
         const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
         if (const std::shared_ptr<TBufImage> slot = (*loader)->SlotAt((*loader)->IndexOf(name))) {
             std::lock_guard lock((*loader)->ListLock());
             animation = std::move(slot->Animation);
         }
-        if (!animation)
-            animation = LoadGifFile(path);
+        if (!animation) {
+            TBufImage fresh;
+            decode(&fresh, path, false);
+            animation = std::move(fresh.Animation);
+        }
         return animation;
     };
     ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), readAnimation,

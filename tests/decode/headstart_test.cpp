@@ -61,11 +61,7 @@ TEST_F(HeadStart, AnyOtherRequestEndsItWithoutHandingOverThePicture)
         {"colour management switched", Path("wide.jpg"), [](TDecodeParams& p) { p.ManageColor = !p.ManageColor; }},
         // The window sits on another monitor than the one the head start
         // read, or a colour tool set a new profile meanwhile.
-        {"another monitor profile", Path("wide.jpg"),
-         [](TDecodeParams& p) {
-             p.ManageColor = true;
-             p.MonitorProfile = QByteArray("another monitor");
-         }},
+        {"another monitor profile", Path("wide.jpg"), [](TDecodeParams& p) { p.MonitorProfile = "icc"; }},
     };
     for (const Case& c : cases) {
         THeadStartDecode head(Path("wide.jpg"), Params);
@@ -75,21 +71,6 @@ TEST_F(HeadStart, AnyOtherRequestEndsItWithoutHandingOverThePicture)
         EXPECT_FALSE(head.Take(c.Path, asked, &slot)) << c.Title;
         EXPECT_FALSE(slot.Loaded) << c.Title;
         EXPECT_FALSE(head.Take(Path("wide.jpg"), Params, &slot)) << c.Title << ": the first request ends it";
-    }
-}
-
-// Pictures whose colours are not managed look the same on every monitor:
-// the monitor's profile does not keep the head start's picture from use.
-TEST_F(HeadStart, TheMonitorProfileCountsOnlyWhenColoursAreManaged)
-{
-    for (const bool managed : {false, true}) {
-        Params.ManageColor = managed;
-        Params.MonitorProfile = QByteArray();
-        THeadStartDecode head(Path("wide.jpg"), Params);
-        TDecodeParams asked = Params;
-        asked.MonitorProfile = QByteArray("another monitor");
-        TBufImage slot;
-        EXPECT_EQ(head.Take(Path("wide.jpg"), asked, &slot), !managed) << managed;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "TestFiles.h"
+#include "decode/ColorTransform.h"
 #include "decode/uImageReaders.h"
 
 namespace {
@@ -101,6 +102,31 @@ TEST_F(LoadSlotTest, ParametersReachTheReaders)
     params.AutoRotate = true;
     params.ScreenSize = QSize(1920, 1080);
     EXPECT_EQ(Load("portrait.jpg", params).Bitmap.size(), QSize(300, 400));
+}
+
+// Every built-in reader converts untagged pictures (sRGB) into the monitor's
+// colours when colour management is on, animation frames included.
+TEST_F(LoadSlotTest, ColourManagementReachesEveryReader)
+{
+    const QByteArray adobe = TestFiles::Read("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+    TDecodeParams managed;
+    managed.ManageColor = true;
+    managed.MonitorProfile = adobe;
+    for (const char* name : {"red.bmp", "one.gif", "wide.jpg", "half.ico"}) {
+        QImage expected = Load(name).Bitmap;
+        ASSERT_TRUE(ConvertColors(expected, {}, adobe));
+        const QImage got = Load(name, managed).Bitmap;
+        EXPECT_EQ(got.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+            << name;
+        EXPECT_NE(got.pixel(0, 0), Load(name).Bitmap.pixel(0, 0)) << name;
+    }
+    const TBufImage stored = Load("two.gif"), animated = Load("two.gif", managed);
+    ASSERT_TRUE(stored.Animation && animated.Animation);
+    for (int i = 0; i < 2; ++i) {
+        QImage expected = stored.Animation->Frame(i);
+        ConvertColors(expected, {}, adobe);
+        EXPECT_EQ(animated.Animation->Frame(i), expected) << i;
+    }
 }
 
 TEST_F(LoadSlotTest, UnknownNameLeavesTheSlotUntouched)

@@ -374,3 +374,41 @@ TEST_F(ImageList, AnAnimationIsDecodedOnceWithItsSlot)
     EXPECT_EQ(deliveries, 1);
     EXPECT_EQ(frames, 2);
 }
+
+// An animation handed over once is read again when it is shown again, with
+// the loader's decode and so its colour settings: both showings have the
+// same converted frames.
+TEST_F(ImageList, AnAnimationReadAgainKeepsItsColours)
+{
+    QProcess convert;
+    convert.start("convert", {"-size", "8x8", "xc:rgb(200,60,40)", "xc:rgb(40,90,200)", Folder + "a.gif"});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    ASSERT_EQ(convert.exitCode(), 0);
+    Touch("b.jpg");
+    TDecodeParams managed;
+    managed.ManageColor = true;
+    QFile adobe("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+    ASSERT_TRUE(adobe.open(QIODevice::ReadOnly));
+    managed.MonitorProfile = adobe.readAll();
+    Manager = std::make_unique<TImageManager>(
+        managed,
+        [this](TLoaderMessage message) {
+            std::lock_guard lock(QueueLock);
+            Queue.push_back(std::move(message));
+        },
+        [managed](TBufImage* slot, const QString& path, bool) { LoadSlot(slot, path, managed); });
+    std::vector<QRgb> firstPixels;
+    Manager->OnAnimation = [&](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
+        ASSERT_TRUE(animation);
+        firstPixels.push_back(animation->Frame(0).pixel(0, 0));
+    };
+    Manager->OpenFile(Folder + "a.gif");
+    Settle();
+    Manager->Next();
+    Settle();
+    Manager->Prev();
+    Settle();
+    ASSERT_EQ(firstPixels.size(), 2u);
+    EXPECT_NE(qRed(firstPixels[0]), 200) << "converted into the monitor's colours";
+    EXPECT_EQ(firstPixels[1], firstPixels[0]);
+}
