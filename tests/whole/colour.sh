@@ -6,7 +6,8 @@
 # red and green swapped, so a picture that is not converted is plain to see.
 # The colours follow a new profile while the viewer runs, a garbage property
 # is sRGB, Manage=0 shows the stored values and a MonitorProfile file named
-# in Zorvin.ini stands for the display's profile.
+# in Zorvin.ini stands for the display's profile. The wallpaper file is
+# written in the colours shown.
 # Usage: colour.sh <path of the built zorvin binary>; SET_ROOT_PROPERTY names
 # the helper that writes the property (built with the tests).
 BINARY=${1:?usage: colour.sh <zorvin binary>}
@@ -92,10 +93,26 @@ grep -qx 'Manage=0' "$INI" || fail "Manage=0 was not kept in Zorvin.ini"
 
 # A profile file named in Zorvin.ini stands for the display's (here none).
 "$SET" _ICC_PROFILE
-printf '[Color]\nManage=1\nMonitorProfile=%s\n' "$SWAPPED" > "$INI"
+printf '[Color]\nManage=1\nMonitorProfile=%s\n[KeySettings]\nSetWallPaper=W\n' "$SWAPPED" > "$INI"
 open_picture a_tagged.jpg
 expect_colour "$WID" "$TAGGED_ON_SWAPPED" "the monitor profile of Zorvin.ini is not used"
+
+# The wallpaper is the picture as shown: in the monitor's colours.
+xdotool windowfocus --sync "$WID" 2>/dev/null
+xdotool key w
+DIALOG=$(timeout 20 xdotool search --sync --name '^壁紙の表示方法$' | head -n 1)
+[[ -n "$DIALOG" ]] || fail "no wallpaper dialog"
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null
+xdotool key Up Return  # tiled: the file keeps the picture's pixels
+for _ in $(seq 100); do [[ -s "$WORK/bin/wallpaper.bmp" ]] && break; sleep 0.1; done
+[[ -s "$WORK/bin/wallpaper.bmp" ]] || fail "no wallpaper.bmp"
+WALL=$(/usr/bin/python3 -c "
+import sys
+from PIL import Image
+print('%d,%d,%d' % Image.open(sys.argv[1]).convert('RGB').getpixel((100, 75)))" "$WORK/bin/wallpaper.bmp")
+read -r r g b <<<"$TAGGED_ON_SWAPPED"
+near "$WALL" "$r" "$g" "$b" || fail "the wallpaper is not in the monitor's colours: $WALL, expected $TAGGED_ON_SWAPPED"
 stop
 grep -qx "MonitorProfile=$SWAPPED" "$INI" || fail "MonitorProfile was not kept in Zorvin.ini"
 
-echo "PASS: pictures converted into the display's profile and followed, garbage as sRGB, Manage=0 and MonitorProfile"
+echo "PASS: pictures converted into the display's profile and followed, garbage as sRGB, Manage=0, MonitorProfile, the wallpaper in the monitor's colours"
