@@ -7,7 +7,7 @@
 # The colours follow a new profile while the viewer runs, a garbage property
 # is sRGB, Manage=0 shows the stored values and a MonitorProfile file named
 # in Zorvin.ini stands for the display's profile. The wallpaper file is
-# written in the colours shown.
+# written in the colours shown; the properties window names both profiles.
 # Usage: colour.sh <path of the built zorvin binary>; SET_ROOT_PROPERTY names
 # the helper that writes the property (built with the tests).
 BINARY=${1:?usage: colour.sh <zorvin binary>}
@@ -92,8 +92,15 @@ stop
 grep -qx 'Manage=0' "$INI" || fail "Manage=0 was not kept in Zorvin.ini"
 
 # A profile file named in Zorvin.ini stands for the display's (here none).
+# The properties window is read through accessibility, on a session bus of
+# the test's own where no file manager answers (so the viewer's own shows).
+BUS=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$BUS")
+BUS_PID=$(sed -n 2p <<<"$BUS")
+trap 'kill "$BUS_PID" 2>/dev/null; cleanup' EXIT
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$SET" _ICC_PROFILE
-printf '[Color]\nManage=1\nMonitorProfile=%s\n[KeySettings]\nSetWallPaper=W\n' "$SWAPPED" > "$INI"
+printf '[Color]\nManage=1\nMonitorProfile=%s\n[KeySettings]\nSetWallPaper=W\nShowProperty=P\n' "$SWAPPED" > "$INI"
 open_picture a_tagged.jpg
 expect_colour "$WID" "$TAGGED_ON_SWAPPED" "the monitor profile of Zorvin.ini is not used"
 
@@ -112,7 +119,17 @@ from PIL import Image
 print('%d,%d,%d' % Image.open(sys.argv[1]).convert('RGB').getpixel((100, 75)))" "$WORK/bin/wallpaper.bmp")
 read -r r g b <<<"$TAGGED_ON_SWAPPED"
 near "$WALL" "$r" "$g" "$b" || fail "the wallpaper is not in the monitor's colours: $WALL, expected $TAGGED_ON_SWAPPED"
+
+# The properties window names the picture's profile and the monitor's.
+xdotool windowfocus --sync "$WID" 2>/dev/null
+xdotool key p
+[[ -n "$(wait_title 'a_tagged\.jpg のプロパティ')" ]] || fail "no properties window"
+/usr/bin/python3 "$(dirname "$0")/a11y_texts.py" >"$WORK/texts" || fail "cannot read the window's texts"
+for line in $'label\tカラープロファイル:\t' $'label\tCompatible with Adobe RGB (1998)\t' \
+            $'label\tモニターのプロファイル:\t' $'label\tSwapped Red and Green\t'; do
+  grep -qxF "$line" "$WORK/texts" || fail "no '${line//$'\t'/ | }' in the properties window: $(grep -F 'label' "$WORK/texts" | tr '\n\t' '; ')"
+done
 stop
 grep -qx "MonitorProfile=$SWAPPED" "$INI" || fail "MonitorProfile was not kept in Zorvin.ini"
 
-echo "PASS: pictures converted into the display's profile and followed, garbage as sRGB, Manage=0, MonitorProfile, the wallpaper in the monitor's colours"
+echo "PASS: pictures converted into the display's profile and followed, garbage as sRGB, Manage=0, MonitorProfile, the wallpaper in the monitor's colours, the profiles in the properties window"
