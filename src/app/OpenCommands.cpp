@@ -5,6 +5,7 @@
 #include "app/MainActions.h"
 #include "app/SlideShowPlayer.h"
 #include "app/uMain.h"
+#include "decode/DecodeParams.h"
 #include "decode/PluginExtensions.h"
 #include "display/uZorvinView.h"
 #include "platform/DesktopOpen.h"
@@ -86,9 +87,11 @@ void TOpenCommands::ShowProperties()
 {
     const TZorvinView* view = FWindow.View();
     const QString path = view->CurrentFolder() + view->CurrentName();
+    const TDecodeParams params = FWindow.DecodeParams();
+    const QList<TPropertyRow> colours = ColorProfileRows(view->SourceProfile(), params.MonitorProfile, params.ManageColor);
     TfrmMain* window = &FWindow;
-    FileManagerBus::Call(QStringLiteral("ShowItemProperties"), path, window, [window, path] {
-        auto* dialog = new TfrmProperties(path, window);
+    FileManagerBus::Call(QStringLiteral("ShowItemProperties"), path, window, [window, path, colours] {
+        auto* dialog = new TfrmProperties(path, window, colours);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });

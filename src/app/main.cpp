@@ -16,12 +16,14 @@
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
+#include "decode/MonitorProfile.h"
 #include "decode/PluginLoad.h"
 #include "decode/ui/PluginMessageBox.h"
 #include "display/uZorvinView.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TProfileFile.h"
+#include "platform/ui/DisplayProfile.h"
 #include "platform/ui/EarlyScreen.h"
 #include "platform/ui/SingleInstance.h"
 #include "settings/DecodeSettings.h"
@@ -87,12 +89,17 @@ int HandOff(int argc, char* argv[], const QString& runtimeFolder, const TInstanc
 }
 
 // Decodes the start file with the settings the window will have, for the
-// screen it will open on.
-std::shared_ptr<THeadStartDecode> BeginHeadStart(const QString& path, const TProfileFile& settings, QSize screenSize)
+// screen it will open on and the primary monitor's profile. A window that
+// opens on a monitor of another profile decodes the file again: the head
+// start's picture is taken only for the parameters it was made with.
+std::shared_ptr<THeadStartDecode> BeginHeadStart(const QString& path, const TProfileFile& settings, QSize screenSize,
+                                                 const QByteArray& displayProfile)
 {
     TOption options(settings.FileName(), screenSize);
     options.Load(settings);
-    return std::make_shared<THeadStartDecode>(path, DecodeParamsOf(options, screenSize));
+    TDecodeParams params = DecodeParamsOf(options, screenSize);
+    params.MonitorProfile = MonitorProfileInUse(options.Color.MonitorProfile, displayProfile);
+    return std::make_shared<THeadStartDecode>(path, params);
 }
 
 // Whether the application will show its window through X11: the X server's
@@ -136,12 +143,12 @@ int main(int argc, char* argv[])
 
     // The start file's decode runs while the application connects to the
     // display and the window is built. It needs the screen's size for its
-    // scale: asked of the X server directly when there is one, else of the
-    // application once it exists.
+    // scale and the monitor's profile for its colours: asked of the X server
+    // directly when there is one, else of the application once it exists.
     std::shared_ptr<THeadStartDecode> headStart;
     if (argc > 1 && UsesX11()) {
-        if (const QSize screen = EarlyScreenSize(); !screen.isEmpty())
-            headStart = BeginHeadStart(StartPath(argc, argv), settings, screen);
+        if (const TEarlyScreen early = ReadEarlyScreen(); !early.Size.isEmpty())
+            headStart = BeginHeadStart(StartPath(argc, argv), settings, early.Size, early.Profile);
     }
 
     // The plug-ins load on a thread of their own, with the folder and the
@@ -170,7 +177,7 @@ int main(int argc, char* argv[])
     const QString startPath = StartPath(argc, argv);
     if (!startPath.isEmpty() && !headStart) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        headStart = BeginHeadStart(startPath, settings, screen ? screen->size() : QSize());
+        headStart = BeginHeadStart(startPath, settings, screen ? screen->size() : QSize(), TDisplayProfile().Profile());
     }
 
     // The window takes the settings read above and writes them when it

@@ -35,10 +35,12 @@
 #include "app/WallpaperCommand.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
+#include "decode/MonitorProfile.h"
 #include "decode/PluginLoad.h"
 #include "display/uZorvinView.h"
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/DisplayProfile.h"
 #include "platform/TProfileFile.h"
 #include "settings/DecodeSettings.h"
 #include "settings/uOption.h"
@@ -135,8 +137,11 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FOption->LoadWindowPlacement(*this, settings);
     FOption->Load(settings);
     FSusieExtensions = std::make_unique<TPluginExtensions>();
-    FDecodeParams = std::make_shared<TLiveDecodeParams>(
-        DecodeParamsOf(*FOption, PrimaryScreenSize(), FSusieExtensions.get()));
+    // Until the window shows, the primary screen's profile: the screen it
+    // opens on is known then.
+    FDisplayProfile = std::make_unique<TDisplayProfile>();
+    FDecodeParams = std::make_shared<TLiveDecodeParams>(SettingsDecodeParams(PrimaryScreenSize()));
+    FDisplayProfile->OnChanged = [this] { MonitorProfileChanged(); };
     FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     FDock->setVisible(FOption->MenuVisible);
     // The language: the one the settings name when its file is found, else
@@ -175,6 +180,9 @@ void TfrmMain::showEvent(QShowEvent* event)
         return;
     // Qt shows the window again after a change of its flags (stay on top),
     // so the work of the first showing is guarded by the view's existence.
+    // The monitor's profile first: the early picture is taken only when it
+    // was converted for the screen the window is on.
+    FDisplayProfile->Follow(windowHandle());
     FormShow();
     CreateView();
     // The start file's picture, decoded ahead, is the first frame; the rest
@@ -203,6 +211,32 @@ QImage TfrmMain::EarlyPicture() const
 TDecodeParams TfrmMain::DecodeParams() const
 {
     return *FDecodeParams->Current();
+}
+
+// What the settings give the decodes, with the profile of the monitor the
+// window is on.
+TDecodeParams TfrmMain::SettingsDecodeParams(QSize screen) const
+{
+    TDecodeParams params = DecodeParamsOf(*FOption, screen, FSusieExtensions.get());
+    params.MonitorProfile = MonitorProfileInUse(FOption->Color.MonitorProfile, FDisplayProfile->Profile());
+    return params;
+}
+
+// The decodes take the parameters the settings and the monitor give now;
+// true when pictures decoded with the old ones look different (colours for
+// another monitor, a transparent picture on the old background).
+bool TfrmMain::ReplaceDecodeParams()
+{
+    return FDecodeParams->Replace(SettingsDecodeParams(FDecodeParams->Current()->ScreenSize));
+}
+
+// The monitor's profile changed: the pictures held are decoded again.
+void TfrmMain::MonitorProfileChanged()
+{
+    if (ReplaceDecodeParams() && FView) {
+        FView->RefreshList();
+        FView->RefreshView(true);
+    }
 }
 
 // Everything of the start that the first frame does not show; framed when

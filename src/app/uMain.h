@@ -26,6 +26,7 @@ class TMainInput;
 class TZorvinView;
 struct TDecodeParams;
 class TLiveDecodeParams;
+class TDisplayProfile;
 class THeadStartDecode;
 class TfrmOverview;
 class TSPIs;
@@ -166,6 +167,10 @@ public:
     // The position bar's move has ended: the view goes to its place.
     void PosBarEndTrack();
 
+    // The decode parameters in force (colour management and the monitor's
+    // profile among them).
+    TDecodeParams DecodeParams() const;
+
     // Full screen, which owns its command, its timers and the area's cursor.
     TFullScreen& FullScreen() const { return *FFullScreen; }
 
@@ -206,7 +211,9 @@ private:
     void LoadPlugins();
     void BuildBars();
     QImage EarlyPicture() const;
-    TDecodeParams DecodeParams() const;
+    TDecodeParams SettingsDecodeParams(QSize screen) const;
+    bool ReplaceDecodeParams();
+    void MonitorProfileChanged();
     void FinishStart(bool framed);
     void Retranslate();
     void ImageChanged();
@@ -227,8 +234,11 @@ private:
     std::unique_ptr<TPluginLoad> FPluginLoad;
     // The collection for the loader's decodes; null until FinishStart.
     std::shared_ptr<std::atomic<TSPIs*>> FPluginHandle = std::make_shared<std::atomic<TSPIs*>>(nullptr);
-    // The decode parameters in force, which the options dialog replaces.
+    // The decode parameters in force, which the options dialog and a change
+    // of the monitor's profile replace.
     std::shared_ptr<TLiveDecodeParams> FDecodeParams;
+    // The profile the display announces for the window's screen.
+    std::unique_ptr<TDisplayProfile> FDisplayProfile;
     std::unique_ptr<TZorvinView> FView;
     QString FStartPath;
     std::shared_ptr<THeadStartDecode> FHeadStart;

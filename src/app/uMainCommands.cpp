@@ -51,10 +51,9 @@ void TfrmMain::actShowOptionExecute(QAction*)
     ApplyKeyBindings();
     BuildProgramsMenu();
     // The decodes take the new parameters from here on; pictures decoded
-    // with the old ones (a transparent picture on the old background) are
-    // decoded again.
-    const bool stale = FDecodeParams->Replace(
-        DecodeParamsOf(*FOption, FDecodeParams->Current()->ScreenSize, FSusieExtensions.get()));
+    // with the old ones (a transparent picture on the old background, colours
+    // for another monitor profile) are decoded again.
+    const bool stale = ReplaceDecodeParams();
     if (FView) {
         FView->SetAutoRotate(FOption->AutoRotate);
         if (stale)

@@ -112,6 +112,11 @@ public:
     QPoint Scroll() const { return ScrollPos; }
     const TViewArea& Area() const { return ViewArea; }
     TImageManager* ImageList() { return List.get(); }
+    // The current picture's embedded ICC profile (TImageManager).
+    std::optional<QByteArray> SourceProfile() const
+    {
+        return List ? List->CurrentSourceProfile() : std::nullopt;
+    }
 
 private:
     void UpdateArea();

@@ -167,6 +167,15 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
     return true;
 }
 
+std::optional<QByteArray> TImageManager::CurrentSourceProfile() const
+{
+    std::lock_guard lock(ImageLoader->ListLock());
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAtLocked(ImageIndex);
+    if (!slot || !slot->Loaded)
+        return std::nullopt;
+    return slot->SourceProfile;
+}
+
 void TImageManager::OpenFolder(const QString& folder, bool selectFirst)
 {
     ImageLoader->SetFolder(folder, selectFirst);

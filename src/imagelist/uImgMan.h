@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "decode/uImageReaders.h"
 #include "imagelist/uImgLoader.h"
@@ -66,6 +67,10 @@ public:
     // size from its header.
     bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
                      TDecodeStatus* status = nullptr, QSize* imageSize = nullptr);
+
+    // The ICC profile the current entry's file carried (empty: none) once
+    // its decode has ended; nullopt before.
+    std::optional<QByteArray> CurrentSourceProfile() const;
 
     // The loader's messages arrive here, on the main thread.
     void WndProc(TLoaderMessage message);

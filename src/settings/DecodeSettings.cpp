@@ -9,6 +9,7 @@ TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const TPlugin
     params.BackColor = uint32_t(options.BackColor);
     params.ScreenSize = screen;
     params.SusieExtensions = susieExtensions;
+    params.ManageColor = options.Color.Manage;
     return params;
 }
 

@@ -71,6 +71,9 @@ const TOptionKey Keys[] = {
     {"SlideShow", "Random", OPTION_MEMBER(SlideShow.Random)},
     {"SlideShow", "Repeat", OPTION_MEMBER(SlideShow.Repeat)},
     {"SlideShow", "Interval", OPTION_MEMBER(SlideShow.Interval)},
+
+    {"Color", "Manage", OPTION_MEMBER(Color.Manage)},
+    {"Color", "MonitorProfile", OPTION_MEMBER(Color.MonitorProfile)},
 };
 
 } // namespace

@@ -37,6 +37,14 @@ struct TOverViewOption {
     bool LockPos = false;
 };
 
+// Colour management settings (section Color). Manage off shows pictures with
+// the values as stored; MonitorProfile names an ICC file that stands for the
+// monitor's own profile (empty: the display's).
+struct TColorOption {
+    bool Manage = true;
+    QString MonitorProfile;
+};
+
 // Every user setting of the program, held in memory for the whole run and
 // kept in Zorvin.ini. Load reads the file once at start-up; Save writes it
 // back once at exit. Both walk the one table of keys (OptionKeys). The window placement (section Window) is read and
@@ -105,6 +113,7 @@ public:
     TSlideShowOption SlideShow;
     QString Extensions = QStringLiteral("JPEG;JPG;GIF;BMP;ICO;CUR");
     TOverViewOption OverView;
+    TColorOption Color;
 
     QString FileName;
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "decode/ColorProfile.h"
 #include "decode/ExifInfo.h"
 #include "shellops/ShellTexts.h"
 #include "platform/Lang.h"
@@ -114,5 +115,29 @@ QList<TPropertyRow> ReadFileProperties(const QString& path)
     const QByteArray format = reader.format();
     rows.push_back({Tr("PROP_FORMAT"), format.isEmpty() ? file.suffix().toUpper() : QString::fromLatin1(format).toUpper()});
     AddExif(path, rows);
+    return rows;
+}
+
+QList<TPropertyRow> ColorProfileRows(const std::optional<QByteArray>& picture, const QByteArray& monitor, bool managed)
+{
+    RegisterShellTexts();
+    QList<TPropertyRow> rows;
+    if (picture) {
+        QString name = ProfileDescription(*picture);
+        if (picture->isEmpty())
+            name = Tr("PROP_PROFILE_NONE");
+        else if (!IsUsableRgbProfile(*picture))
+            name = Tr("PROP_PROFILE_UNUSABLE").arg(name.isEmpty() ? Tr("PROP_PROFILE_NAMELESS") : name);
+        else if (name.isEmpty())
+            name = Tr("PROP_PROFILE_NAMELESS");
+        rows.push_back({Tr("PROP_PICTURE_PROFILE"), name});
+    }
+    QString shown = Tr("PROP_COLOR_UNMANAGED");
+    if (managed) {
+        shown = monitor.isEmpty() ? QStringLiteral("sRGB") : ProfileDescription(monitor);
+        if (shown.isEmpty())
+            shown = Tr("PROP_PROFILE_NAMELESS");
+    }
+    rows.push_back({Tr("PROP_MONITOR_PROFILE"), shown});
     return rows;
 }

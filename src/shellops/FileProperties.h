@@ -4,8 +4,11 @@
 // file manager answers: where the file is, its size and time, its pixel size
 // and format, and the EXIF fields a photographer looks for (those present).
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 struct TPropertyRow {
     QString Label;
@@ -13,3 +16,10 @@ struct TPropertyRow {
 };
 
 QList<TPropertyRow> ReadFileProperties(const QString& path);
+
+// The colours of the picture on screen: the profile its file carried (none:
+// sRGB) and the monitor's profile it was converted into; without colour
+// management, that the stored values are shown. A picture not decoded yet
+// (no picture profile known) gets the monitor's row only.
+QList<TPropertyRow> ColorProfileRows(const std::optional<QByteArray>& picture, const QByteArray& monitor,
+                                     bool managed);

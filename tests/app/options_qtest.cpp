@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -141,7 +143,41 @@ private slots:
         QCOMPARE(Window->View()->CurrentName(), QStringLiteral("clear.png"));
     }
 
+    // Colours are converted as pictures are decoded: a monitor profile
+    // confirmed in the dialog, and colour management switched off, reach
+    // the picture shown at once. The profile has red and green swapped, so
+    // the untagged (sRGB) dark cyan picture turns dark magenta on it.
+    void aNewMonitorProfileReachesThePictureShown()
+    {
+        const QString swapped = QStringLiteral("/usr/share/color/icc/colord/SwappedRedAndGreen.icc");
+        QVERIFY2(QFile::exists(swapped), "colord's profiles are installed");
+        QTRY_VERIFY(Near(Corner(), QColor(0, 128, 128)));
+        OnDialog([swapped](TfrmOptionDlg& d) {
+            d.SelectPage(0);
+            d.Page(0)->findChild<QLineEdit*>("edMonitorProfile")->setText(swapped);
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QCOMPARE(Window->DecodeParams().MonitorProfile.isEmpty(), false);
+        QTRY_VERIFY2(Near(Corner(), QColor(128, 0, 128)), qPrintable(Corner().name()));
+        OnDialog([](TfrmOptionDlg& d) {
+            d.SelectPage(0);
+            d.Page(0)->findChild<QCheckBox*>("chkManageColor")->click();
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QTRY_VERIFY2(Near(Corner(), QColor(0, 128, 128)), qPrintable(Corner().name()));
+        QCOMPARE(Window->View()->CurrentName(), QStringLiteral("a.bmp"));
+    }
+
 private:
+    // Within the rounding of a colour conversion.
+    static bool Near(const QColor& a, const QColor& b)
+    {
+        return a.isValid() && std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+            && std::abs(a.blue() - b.blue()) <= 3;
+    }
+
     // The shown picture's top left pixel; invalid while there is none.
     QColor Corner() const
     {

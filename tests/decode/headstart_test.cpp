@@ -59,6 +59,8 @@ TEST_F(HeadStart, AnyOtherRequestEndsItWithoutHandingOverThePicture)
         {"another background", Path("wide.jpg"), [](TDecodeParams& p) { p.BackColor = 0x123456; }},
         {"a plug-in took the type over", Path("wide.jpg"), [&](TDecodeParams& p) { p.SusieExtensions = &plugins; }},
         {"colour management switched", Path("wide.jpg"), [](TDecodeParams& p) { p.ManageColor = !p.ManageColor; }},
+        // The window sits on another monitor than the one the head start
+        // read, or a colour tool set a new profile meanwhile.
         {"another monitor profile", Path("wide.jpg"), [](TDecodeParams& p) { p.MonitorProfile = "icc"; }},
     };
     for (const Case& c : cases) {

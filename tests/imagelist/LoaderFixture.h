@@ -94,6 +94,8 @@ protected:
             slot->Bitmap = QImage(int(std::max<qint64>(1, f.size() / 4)), 1, QImage::Format_RGB32);
             slot->Bitmap.fill(uint(f.size()));
         }
+        if (ProfileOf)
+            slot->SourceProfile = ProfileOf(path);
         slot->Loaded = true;
         // The loader may be finishing this decode while the manager is being
         // destroyed: reach it directly, not through the manager.
@@ -192,5 +194,7 @@ protected:
     std::vector<QString> Shown;
     QImage ShownPicture;
     std::function<void(const QString&)> BeforeDecode;
+    // The ICC profile the decode of a path finds in the file (none: empty).
+    std::function<QByteArray(const QString& path)> ProfileOf;
     int MostPictures = 0;
 };

@@ -138,6 +138,23 @@ TEST_F(ImageList, OpenFileSelectsItAndABareNameOpensInTheCurrentFolder)
     EXPECT_EQ(Shown.back(), "img001.jpg");
 }
 
+// The properties window names the profile of the picture on screen: the
+// current entry's, known once its decode has ended.
+TEST_F(ImageList, TheCurrentPicturesProfileIsKnownOnceDecoded)
+{
+    Touch("a.jpg");
+    Touch("b.jpg");
+    ProfileOf = [](const QString& path) { return path.endsWith("a.jpg") ? QByteArray("profile of a") : QByteArray(); };
+    Start();
+    EXPECT_EQ(Manager->CurrentSourceProfile(), std::nullopt) << "nothing open";
+    Manager->OpenFile(Folder + "a.jpg");
+    Settle();
+    EXPECT_EQ(Manager->CurrentSourceProfile(), QByteArray("profile of a"));
+    Manager->Next();
+    Settle();
+    EXPECT_EQ(Manager->CurrentSourceProfile(), QByteArray());
+}
+
 TEST_F(ImageList, NamesThatDifferOnlyInCaseAreDifferentFiles)
 {
     Touch("img.bmp", 10);

@@ -26,12 +26,15 @@ private slots:
             qunsetenv("DISPLAY");
         else
             qputenv("DISPLAY", display);
+        const TEarlyScreen early = ReadEarlyScreen();
         const QSize size = EarlyScreenSize();
         if (saved.isEmpty())
             qunsetenv("DISPLAY");
         else
             qputenv("DISPLAY", saved);
         QVERIFY(size.isEmpty());
+        QVERIFY(early.Size.isEmpty());
+        QVERIFY(early.Profile.isEmpty());  // sRGB
     }
 };
 

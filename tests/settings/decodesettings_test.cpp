@@ -6,6 +6,7 @@
 
 #include "decode/PluginExtensions.h"
 #include "settings/DecodeSettings.h"
+#include "settings/uOption.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ TEST(DecodeSettings, ReplacingReportsWhatChangesTheLook)
         {"auto-rotation", [](TDecodeParams& p) { p.AutoRotate = true; }, true},
         {"screen", [](TDecodeParams& p) { p.ScreenSize = QSize(640, 480); }, true},
         {"plug-in extensions", [&](TDecodeParams& p) { p.SusieExtensions = &extensions; }, false},
+        {"colour management", [](TDecodeParams& p) { p.ManageColor = true; }, true},
+        {"monitor profile, managed",
+         [](TDecodeParams& p) {
+             p.ManageColor = true;
+             p.MonitorProfile = QByteArray("icc");
+         },
+         true},
+        // Unmanaged pictures keep their stored values whatever the monitor.
+        {"monitor profile, unmanaged", [](TDecodeParams& p) { p.MonitorProfile = QByteArray("icc"); }, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -35,6 +45,18 @@ TEST(DecodeSettings, ReplacingReportsWhatChangesTheLook)
         EXPECT_EQ(live.Current()->AutoRotate, next.AutoRotate);
         EXPECT_EQ(live.Current()->SusieExtensions, next.SusieExtensions);
     }
+}
+
+// The settings turn colour management on and off; the monitor's profile is
+// the window's to add, never taken from the settings' file name.
+TEST(DecodeSettings, ColourManagementFollowsTheSettings)
+{
+    TOption options(QStringLiteral("/nonexistent/Zorvin.ini"), QSize(800, 600));
+    options.Color.MonitorProfile = QStringLiteral("/nonexistent/monitor.icc");
+    EXPECT_TRUE(DecodeParamsOf(options, QSize(800, 600)).ManageColor);
+    EXPECT_TRUE(DecodeParamsOf(options, QSize(800, 600)).MonitorProfile.isEmpty());
+    options.Color.Manage = false;
+    EXPECT_FALSE(DecodeParamsOf(options, QSize(800, 600)).ManageColor);
 }
 
 // A decode on another thread sees one value or the other, never half of

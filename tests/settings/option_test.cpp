@@ -115,6 +115,8 @@ TEST_F(OptionTest, NoFileGivesEveryDefault)
     EXPECT_FALSE(o.OverView.FastShrink);
     EXPECT_EQ(o.OverView.BaseSpot, 0);
     EXPECT_FALSE(o.OverView.LockPos);
+    EXPECT_TRUE(o.Color.Manage);
+    EXPECT_EQ(o.Color.MonitorProfile, QString());
     for (const TProgramRec& rec : o.Programs) {
         EXPECT_FALSE(rec.Registered());
         EXPECT_TRUE(rec.Name.isEmpty() && rec.Param.isEmpty() && !rec.ExitAfterExecute);
@@ -166,7 +168,7 @@ TEST_F(OptionTest, SaveOfANewFileWritesEverySectionInSaveOrderWithoutPrograms)
     const QString text = QString::fromUtf8(TestFiles::Read(Path));
 
     EXPECT_EQ(Sections(text), QStringList({"MouseSettings", "KeySettings", "Option", "General",
-                                           "OverView", "Susie", "SlideShow"}));
+                                           "OverView", "Susie", "SlideShow", "Color"}));
     EXPECT_EQ(Keys(text, QStringLiteral("Option")),
               QStringList({"LoopList", "ConfirmDelete", "ConfirmMove", "EnlargePicture",
                            "ResetZoom", "Buffer", "BackColor", "SortOrder", "SortAscend",
@@ -182,6 +184,7 @@ TEST_F(OptionTest, SaveOfANewFileWritesEverySectionInSaveOrderWithoutPrograms)
     EXPECT_EQ(Keys(text, QStringLiteral("Susie")), QStringList({"SPIDir", "DisableSPIs"}));
     EXPECT_EQ(Keys(text, QStringLiteral("SlideShow")),
               QStringList({"FullScr", "Enlarge", "Random", "Repeat", "Interval"}));
+    EXPECT_EQ(Keys(text, QStringLiteral("Color")), QStringList({"Manage", "MonitorProfile"}));
     QStringList names;
     for (const TZvFuncInfo& info : ZvFuncTable)
         names.append(U(info.Name));
@@ -192,7 +195,7 @@ TEST_F(OptionTest, SaveOfANewFileWritesEverySectionInSaveOrderWithoutPrograms)
          {"\nCaptionFormat=<path><name>  [<idx>/<count>] <zoom>%\n", "\nConfirmDelete=1\n",
           "\nBuffer=2\n", "\nSpecifiedWidth=1536\n", "\nX=860\n", "\nDisableSPIs=\n",
           "\nExtensions=JPEG;JPG;GIF;BMP;ICO;CUR\n", "\nInterval=5000\n", "\nDelete=Del\n",
-          "\nClose=\n", "\nNextImage=MS_WHEELDOWN\n"})
+          "\nClose=\n", "\nNextImage=MS_WHEELDOWN\n", "\nManage=1\nMonitorProfile=\n"})
         EXPECT_TRUE(text.contains(U(line))) << line;
     EXPECT_FALSE(text.startsWith(QChar(0xFEFF)));
 }
@@ -234,6 +237,7 @@ TEST_F(OptionTest, EveryMemberRoundTrips)
     o.Extensions = U("PNG;TIFF");
     o.OverView = TOverViewOption{true, 10, 20, -30, 40, true, 200, false, true, 3, true};
     o.DisableSPIs = QStringList({"a.spi", "b.spi"});
+    o.Color = TColorOption{false, U("/home/u/色/モニター.icc")};
     o.ZvFuncs[0].Key = U("Down,Space");
     o.ZvFuncs[0].Mouse = QString();
     o.ZvFuncs[5].Mouse = U("MS_RIGHTCLICK");
@@ -290,6 +294,8 @@ TEST_F(OptionTest, EveryMemberRoundTrips)
     EXPECT_EQ(back.OverView.BaseSpot, o.OverView.BaseSpot);
     EXPECT_EQ(back.OverView.LockPos, o.OverView.LockPos);
     EXPECT_EQ(back.DisableSPIs, o.DisableSPIs);
+    EXPECT_EQ(back.Color.Manage, o.Color.Manage);
+    EXPECT_EQ(back.Color.MonitorProfile, o.Color.MonitorProfile);
     for (size_t i = 0; i < o.ZvFuncs.size(); ++i) {
         EXPECT_EQ(back.ZvFuncs[i].Name, o.ZvFuncs[i].Name) << i;
         EXPECT_EQ(back.ZvFuncs[i].Key, o.ZvFuncs[i].Key) << i;
@@ -324,6 +330,7 @@ TEST_P(OptionValues, ReadAsTheFileRulesSay)
 const auto buffer = [](const TOption& o) -> int64_t { return o.Buffer; };
 const auto interval = [](const TOption& o) -> int64_t { return o.SlideShow.Interval; };
 const auto confirmDelete = [](const TOption& o) -> int64_t { return o.ConfirmDelete; };
+const auto manageColor = [](const TOption& o) -> int64_t { return o.Color.Manage; };
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, OptionValues,
@@ -354,7 +361,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const TOption& o) -> int64_t { return o.OverView.Y; }, 1073742364},
         ValueCase{"OverView X given", "[OverView]\nWidth=300\nX=-7\n",
                   [](const TOption& o) -> int64_t { return o.OverView.X; }, -7},
-        ValueCase{"names in any case", "[option]\nbuffer=9\n", buffer, 9}),
+        ValueCase{"names in any case", "[option]\nbuffer=9\n", buffer, 9},
+        // Colour management stays on unless the file says 0.
+        ValueCase{"Manage 0", "[Color]\nManage=0\n", manageColor, 0},
+        ValueCase{"Manage 1", "[Color]\nManage=1\n", manageColor, 1},
+        ValueCase{"Manage words", "[Color]\nManage=off\n", manageColor, 1},
+        ValueCase{"Manage empty", "[Color]\nManage=\n", manageColor, 1},
+        ValueCase{"Manage 0x0", "[Color]\nManage=0x0\n", manageColor, 0}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::to_string(info.index); });
 
 TEST_F(OptionTest, BindingsPresentAndEmptyAreEmptyMissingOnesDefault)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,6 +76,17 @@ const std::vector<TCase>& Cases()
         {"DragPixel 500 changed", 0, [](TOption& o) { o.DragPixel = 500; },
          [](QWidget* p) { Find<QSpinBox>(p, "edDragPixel")->setValue(150); },
          [](const TOption& o) { return o.DragPixel == 150; }},
+        {"Manage off", 0, nullptr, [](QWidget* p) { Find<QCheckBox>(p, "chkManageColor")->click(); },
+         [](const TOption& o) { return !o.Color.Manage && o.Color.MonitorProfile.isEmpty(); }},
+        {"Manage on", 0, [](TOption& o) { o.Color.Manage = false; },
+         [](QWidget* p) { Find<QCheckBox>(p, "chkManageColor")->click(); },
+         [](const TOption& o) { return o.Color.Manage; }},
+        {"MonitorProfile typed", 0, nullptr,
+         [](QWidget* p) { Find<QLineEdit>(p, "edMonitorProfile")->setText(" /srv/モニター.icc "); },
+         [](const TOption& o) { return o.Color.Manage && o.Color.MonitorProfile == QStringLiteral("/srv/モニター.icc"); }},
+        {"MonitorProfile cleared", 0, [](TOption& o) { o.Color.MonitorProfile = QStringLiteral("/srv/a.icc"); },
+         [](QWidget* p) { Find<QLineEdit>(p, "edMonitorProfile")->clear(); },
+         [](const TOption& o) { return o.Color.MonitorProfile.isEmpty(); }},
         {"DragPixel2", 0, nullptr, [](QWidget* p) { Find<QSpinBox>(p, "edDragPixel2")->setValue(7); },
          [](const TOption& o) { return o.DragPixel2 == 7; }},
         {"ConfirmDelete", 1, nullptr, [](QWidget* p) { Find<QCheckBox>(p, "chkConfirmDelete")->click(); },
@@ -170,6 +182,39 @@ private slots:
         QCOMPARE(Option->Buffer, 40);
         QCOMPARE(Option->DragSpeed, 15);
         QCOMPARE(Option->ShrinkMode, 7);
+    }
+
+    // The monitor profile's button chooses a file into the field, which is
+    // open to edits only while colours are managed; a cancelled choice
+    // keeps what the field held.
+    void monitorProfileIsChosenFromAFile()
+    {
+        const QString profile = Dir->filePath(QStringLiteral("monitor.icc"));
+        QFile file(profile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Option->Color.MonitorProfile = QStringLiteral("/srv/old.icc");
+        TfrmOptionDlg dialog(*Option, nullptr);
+        dialog.SelectPage(0);
+        QWidget* page = dialog.Page(0);
+        auto* field = Find<QLineEdit>(page, "edMonitorProfile");
+        auto* browse = Find<QPushButton>(page, "btnMonitorProfile");
+        auto* manage = Find<QCheckBox>(page, "chkManageColor");
+        QVERIFY(manage->isChecked());
+        QVERIFY(field->isEnabled() && browse->isEnabled());
+
+        AnswerNextFileDialog(QString());
+        browse->click();
+        QCOMPARE(field->text(), QStringLiteral("/srv/old.icc"));
+        AnswerNextFileDialog(profile);
+        browse->click();
+        QCOMPARE(field->text(), profile);
+
+        manage->click();
+        QVERIFY(!field->isEnabled() && !browse->isEnabled());
+        dialog.accept();
+        QCOMPARE(Option->Color.MonitorProfile, profile);
+        QVERIFY(!Option->Color.Manage);
     }
 
     // The tree, the header and the built-once pages.
@@ -382,6 +427,21 @@ private:
                 *text = box->text();
                 box->accept();
             }
+        });
+    }
+
+    // Chooses path in the next file dialog; an empty path cancels it.
+    void AnswerNextFileDialog(const QString& path)
+    {
+        QTimer::singleShot(0, this, [path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
         });
     }
 

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <lcms2.h>
+
 #include "TestFiles.h"
 #include "shellops/FileProperties.h"
 
@@ -82,6 +84,67 @@ TEST(FileProperties, AVanishedFileKeepsItsNameAndFolder)
     EXPECT_EQ(Value(rows, "名前"), "x.jpg");
     EXPECT_EQ(Value(rows, "フォルダ"), "/nonexistent/folder");
     EXPECT_EQ(Value(rows, "サイズ"), "<none>");
+}
+
+// A profile made by littleCMS under the description given (none: nameless).
+QByteArray Profile(cmsHPROFILE profile, const char* description)
+{
+    if (description) {
+        cmsMLU* text = cmsMLUalloc(nullptr, 1);
+        cmsMLUsetASCII(text, "en", "US", description);
+        cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+        cmsMLUfree(text);
+    } else {
+        cmsWriteTag(profile, cmsSigProfileDescriptionTag, nullptr);
+    }
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QByteArray Grey(const char* description)
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    const QByteArray bytes = Profile(cmsCreateGrayProfile(cmsD50_xyY(), gamma), description);
+    cmsFreeToneCurve(gamma);
+    return bytes;
+}
+
+// The colour rows name the picture's profile (sRGB when it carried none,
+// and one it cannot use shown as sRGB) and the monitor's profile it was
+// converted into, or that colours are not managed.
+TEST(FileProperties, ColourProfilesOfThePictureAndTheMonitor)
+{
+    const QByteArray wide = Profile(cmsCreate_sRGBProfile(), "Wide Gamut Test");
+    const QByteArray screen = Profile(cmsCreate_sRGBProfile(), "Office Monitor");
+    const QByteArray nameless = Profile(cmsCreate_sRGBProfile(), nullptr);
+    const struct {
+        const char* what;
+        std::optional<QByteArray> picture;
+        QByteArray monitor;
+        bool managed;
+        const char* pictureRow;
+        const char* monitorRow;
+    } cases[] = {
+        {"neither has one", QByteArray(), QByteArray(), true, "sRGB (埋め込みなし)", "sRGB"},
+        {"both named", wide, screen, true, "Wide Gamut Test", "Office Monitor"},
+        {"nameless", nameless, nameless, true, "(名前のないプロファイル)", "(名前のないプロファイル)"},
+        {"garbage in the file", QByteArray(300, 'x'), screen, true,
+         "(名前のないプロファイル) (使えないため sRGB として表示)", "Office Monitor"},
+        {"a grey profile on a colour picture", Grey("Dot Gain 20%"), screen, true,
+         "Dot Gain 20% (使えないため sRGB として表示)", "Office Monitor"},
+        {"unmanaged", wide, screen, false, "Wide Gamut Test", "カラーマネジメントなし (保存された値のまま表示)"},
+        {"not decoded yet", std::nullopt, screen, true, "<none>", "Office Monitor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<TPropertyRow> rows = ColorProfileRows(c.picture, c.monitor, c.managed);
+        EXPECT_EQ(Value(rows, "カラープロファイル"), QString::fromUtf8(c.pictureRow));
+        EXPECT_EQ(Value(rows, "モニターのプロファイル"), QString::fromUtf8(c.monitorRow));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,8 +110,44 @@ QWidget* TfrmMainView::PictureTab()
     });
     colorRow->addStretch();
     layout->addWidget(group);
+    layout->addWidget(ColorGroup(tab));
     layout->addStretch();
     return tab;
+}
+
+// Colour management on or off, and the monitor profile that stands for the
+// display's own (empty: the display's). The profile is of use only while
+// colours are managed.
+QWidget* TfrmMainView::ColorGroup(QWidget* tab)
+{
+    auto* group = Texts.Title(new QGroupBox(tab), "frmMainView.grpColor.Caption");
+    auto* box = new QVBoxLayout(group);
+    chkManageColor = Texts.Text(new QCheckBox(group), "frmMainView.chkManageColor.Caption");
+    chkManageColor->setObjectName(QStringLiteral("chkManageColor"));
+    box->addWidget(chkManageColor);
+    auto* row = new QHBoxLayout;
+    auto* label = Texts.Text(new QLabel(group), "frmMainView.lblMonitorProfile.Caption");
+    row->addWidget(label);
+    edMonitorProfile = new QLineEdit(group);
+    edMonitorProfile->setObjectName(QStringLiteral("edMonitorProfile"));
+    label->setBuddy(edMonitorProfile);
+    Texts.Add([this] { edMonitorProfile->setPlaceholderText(Tr("frmMainView.edMonitorProfile.Hint")); });
+    row->addWidget(edMonitorProfile, 1);
+    btnMonitorProfile = Texts.Text(new QPushButton(group), "frmMainView.btnMonitorProfile.Caption");
+    btnMonitorProfile->setObjectName(QStringLiteral("btnMonitorProfile"));
+    connect(btnMonitorProfile, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getOpenFileName(this, Tr("frmMainView.MonitorProfileTitle"),
+            edMonitorProfile->text(), Tr("frmMainView.MonitorProfileFilter"));
+        if (!chosen.isEmpty())
+            edMonitorProfile->setText(chosen);
+    });
+    row->addWidget(btnMonitorProfile);
+    box->addLayout(row);
+    connect(chkManageColor, &QCheckBox::toggled, this, [this](bool on) {
+        edMonitorProfile->setEnabled(on);
+        btnMonitorProfile->setEnabled(on);
+    });
+    return group;
 }
 
 QWidget* TfrmMainView::DetailTab()
@@ -206,6 +243,10 @@ void TfrmMainView::LoadSettings()
     edBufferCount->setValue(BufferRange.Fit(Option.Buffer));
     edCaptionFmt->setText(Option.CaptionFormat);
     cmbDragSpeed->setCurrentIndex(DragSpeedToItem(Option.DragSpeed));
+    chkManageColor->setChecked(Option.Color.Manage);
+    edMonitorProfile->setText(Option.Color.MonitorProfile);
+    edMonitorProfile->setEnabled(Option.Color.Manage);
+    btnMonitorProfile->setEnabled(Option.Color.Manage);
 }
 
 void TfrmMainView::SaveSettings()
@@ -222,6 +263,8 @@ void TfrmMainView::SaveSettings()
     Option.DragPixel2 = KeptOrChanged(edDragPixel2->value(), Option.DragPixel2, DragPixelRange);
     Option.ShowLoading = chkShowLoading->isChecked();
     Option.DragSpeed = DragSpeedFromText(cmbDragSpeed->currentText(), Option.DragSpeed);
+    Option.Color.Manage = chkManageColor->isChecked();
+    Option.Color.MonitorProfile = edMonitorProfile->text().trimmed();
     // A mode the list does not know stays while the user leaves the list alone.
     if (cbShrinkMode->currentIndex() != ShrinkModeToItem(Option.ShrinkMode))
         Option.ShrinkMode = ItemToShrinkMode(cbShrinkMode->currentIndex());

@@ -7,9 +7,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
-// The main-view page: display, prefetch, caption and drag settings.
+// The main-view page: display, colour management, prefetch, caption and
+// drag settings.
 class TfrmMainView : public TfrmOptions {
 public:
     TfrmMainView(TOption& option, QWidget* parent);
@@ -24,6 +26,7 @@ private:
     QWidget* PictureTab();
     QWidget* DetailTab();
     QWidget* Detail2Tab();
+    QWidget* ColorGroup(QWidget* tab);
     void SetBackColor(int color);
 
     QCheckBox *chkLoopList, *chkEnlargePicture, *chkNoCursorInFullScr, *chkResetZoom, *chkAutoRotate;
@@ -32,5 +35,8 @@ private:
     QLabel* ShapeBackColor;
     QSpinBox *edBufferCount, *edDragPixel, *edDragPixel2;
     QLineEdit* edCaptionFmt;
+    QCheckBox* chkManageColor;
+    QLineEdit* edMonitorProfile;
+    QPushButton* btnMonitorProfile;
     int BackColor = 0; // 0x00BBGGRR
 };

@@ -10,14 +10,15 @@
 #include "shellops/ShellTexts.h"
 #include "platform/Lang.h"
 
-TfrmProperties::TfrmProperties(const QString& path, QWidget* parent) : QDialog(parent)
+TfrmProperties::TfrmProperties(const QString& path, QWidget* parent, const QList<TPropertyRow>& more)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProperties"));
     RegisterShellTexts();
     setWindowTitle(Tr("frmProperties.Caption").arg(QFileInfo(path).fileName()));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    for (const TPropertyRow& row : ReadFileProperties(path)) {
+    for (const TPropertyRow& row : ReadFileProperties(path) + more) {
         auto* value = new QLabel(row.Value, this);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setTextFormat(Qt::PlainText);
