@@ -531,8 +531,11 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     }
     if (early != 0 && picture.cacheKey() == early) {
         // The picture already on the canvas: drawing it again would only
-        // flash its fast reduction before the same final pixels.
+        // flash its fast reduction before the same final pixels. The rows of
+        // a truncated file still get their message.
         Source = picture;
+        SetFailure(status, imageSize);
+        DrawFailure();
         if (OnPainted)
             OnPainted(this);
         if (OnImageChanged)
