@@ -457,8 +457,9 @@ void TfrmMain::UpdateCaption()
     values.Zoom = FView->Zoom();
     values.Index = FView->ImageIndex();
     values.Count = FView->ImageCount();
-    values.Width = FView->ImageWidth();
-    values.Height = FView->ImageHeight();
+    const QSize size = FView->KnownImageSize();
+    values.Width = size.isValid() ? size.width() : -1;
+    values.Height = size.isValid() ? size.height() : -1;
     setWindowTitle(CaptionFormat::Build(FOption->CaptionFormat, values));
 }
 

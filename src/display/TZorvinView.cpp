@@ -618,6 +618,15 @@ int TZorvinView::ImageHeight() const
     return Source ? Source->height() : -1;
 }
 
+QSize TZorvinView::KnownImageSize() const
+{
+    if (Animation)
+        return Animation->CanvasSize;
+    if (Source && !Source->isNull())
+        return Source->size();
+    return Failure ? Failure->ImageSize : QSize();
+}
+
 const QImage* TZorvinView::SourceBitmap() const
 {
     return Source && !Animation ? &*Source : nullptr;

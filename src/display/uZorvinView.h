@@ -78,6 +78,10 @@ public:
     QString FailureMessage() const;
     int ImageWidth() const;
     int ImageHeight() const;
+    // The current picture's size as the title tells it: the shown picture's
+    // or animation's, else the size a refusal read from the header; invalid
+    // when neither is known (a file that could not be shown).
+    QSize KnownImageSize() const;
     const QImage* SourceBitmap() const;
     const QImage* DisplayBitmap();
 

@@ -285,6 +285,50 @@ TEST_F(ViewTest, AFailedDecodeClearsTheViewButCountsAsAnImage)
     EXPECT_EQ(View->ImageWidth(), -1);
 }
 
+// The title's size: the picture's, the header's of a refusal that read it,
+// nothing for a file that gave no picture; the rows of a truncated file count
+// as its picture.
+TEST_F(ViewTest, TheKnownSizeOfAPictureThatFailed)
+{
+    Open({200, 100});
+    const struct {
+        const char* Name;
+        QImage Picture;
+        TDecodeStatus Status;
+        QSize HeaderSize;
+        QSize Known;
+    } cases[] = {
+        {"shown", Solid(50, 40, Qt::red), TDecodeStatus::Ok, {}, {50, 40}},
+        {"truncated rows", Solid(30, 20, Qt::red), TDecodeStatus::Truncated, {}, {30, 20}},
+        {"corrupt", QImage(), TDecodeStatus::Corrupt, {}, {}},
+        {"too large, header read", QImage(), TDecodeStatus::TooLarge, {70000, 50000}, {70000, 50000}},
+    };
+    for (const auto& c : cases) {
+        auto slot = std::make_shared<TBufImage>();
+        slot->Bitmap = c.Picture;
+        slot->Status = c.Status;
+        slot->ImageSize = c.HeaderSize;
+        slot->Loaded = true;
+        View->AcceptImage(slot);
+        EXPECT_EQ(View->KnownImageSize(), c.Known) << c.Name;
+    }
+}
+
+// The start file's rows, drawn early from its head-start decode, get the
+// message of their truncation when the list delivers the same picture.
+TEST_F(ViewTest, ATruncatedPictureShownEarlyGetsItsMessage)
+{
+    Open({200, 100});
+    const QImage rows = Solid(30, 20, Qt::red);
+    View->ShowEarlyPicture(rows);
+    auto slot = std::make_shared<TBufImage>();
+    slot->Bitmap = rows;
+    slot->Status = TDecodeStatus::Truncated;
+    slot->Loaded = true;
+    View->AcceptImage(slot);
+    EXPECT_FALSE(View->FailureMessage().isEmpty());
+}
+
 TEST_F(ViewTest, AnAnimationIsCentredAndARepaintStartsItOver)
 {
     Open({300, 200});
