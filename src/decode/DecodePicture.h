@@ -21,7 +21,7 @@
 #include "decode/PluginExtensions.h"
 #include "decode/TBufImage.h"
 #include "decode/JpegDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/DecodeParams.h"
 
 struct TDecodeResult {
     TDecodeStatus Status = TDecodeStatus::CannotRead;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 #include "imagelist/uImgLoader.h"
 #include "platform/FileTransfer.h"
 

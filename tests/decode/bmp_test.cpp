@@ -15,7 +15,7 @@
 
 #include "TestFiles.h"
 #include "decode/BmpDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
@@ -26,14 +26,11 @@ QImage DecodeBytes(const QByteArray& bytes)
     return BmpDecoder::Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }
 
-// Runs the real reader class on a file, as the loader does.
+// Reads a file into a slot, as the loader does.
 QImage ReadThroughReader(const QString& path, bool* loaded = nullptr)
 {
     TBufImage slot;
-    {
-        TZVBmp reader(&slot, path);
-        reader.Read();
-    }
+    LoadSlot(&slot, path, {});
     if (loaded)
         *loaded = slot.Loaded;
     return slot.Bitmap;

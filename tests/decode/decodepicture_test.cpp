@@ -7,6 +7,7 @@
 
 #include "TestFiles.h"
 #include "decode/DecodePicture.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 

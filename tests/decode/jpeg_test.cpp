@@ -13,7 +13,7 @@
 
 #include "TestFiles.h"
 #include "decode/JpegDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 using JpegDecoder::TJpegStatus;
 
@@ -501,19 +501,17 @@ TEST(JpegDecode, MissingEndMarkerStillGivesTheWholePicture)
 
 // ---- the reader on real files --------------------------------------------------
 
-TBufImage ReadWithTZVJpeg(const QString& path, bool autoRotate, QSize screen = Screen1080)
+TBufImage ReadWithLoadSlot(const QString& path, bool autoRotate, QSize screen = Screen1080)
 {
     TBufImage slot;
-    {
-        TZVJpeg reader(&slot, path);
-        reader.AutoRotate = autoRotate;
-        reader.ScreenSize = screen;
-        reader.Read();
-    }
+    TDecodeParams params;
+    params.AutoRotate = autoRotate;
+    params.ScreenSize = screen;
+    LoadSlot(&slot, path, params);
     return slot;
 }
 
-TEST(TZVJpegReader, BadFilesGiveAnEmptyReadySlot)
+TEST(JpegLoadSlot, BadFilesGiveAnEmptyReadySlot)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -526,12 +524,12 @@ TEST(TZVJpegReader, BadFilesGiveAnEmptyReadySlot)
     for (const auto& [name, bytes] : files) {
         const QString path = dir.filePath(name);
         TestFiles::Write(path, bytes);
-        const TBufImage slot = ReadWithTZVJpeg(path, true);
+        const TBufImage slot = ReadWithLoadSlot(path, true);
         EXPECT_TRUE(slot.Loaded) << name;
         EXPECT_TRUE(slot.Bitmap.isNull()) << name;
         EXPECT_FALSE(slot.Animated) << name;
     }
-    const TBufImage missing = ReadWithTZVJpeg(dir.filePath("gone.jpg"), true);
+    const TBufImage missing = ReadWithLoadSlot(dir.filePath("gone.jpg"), true);
     EXPECT_TRUE(missing.Loaded);
     EXPECT_TRUE(missing.Bitmap.isNull());
 }
@@ -540,7 +538,7 @@ TEST(TZVJpegReader, BadFilesGiveAnEmptyReadySlot)
 // quarter red. Written by Pillow, which also writes the EXIF block; its JFIF
 // segment is dropped so the EXIF segment follows the start marker, as in a
 // camera's file.
-class TZVJpegOrientation : public ::testing::Test {
+class JpegLoadSlotOrientation : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -552,9 +550,9 @@ protected:
     QString Path;
 };
 
-TEST_F(TZVJpegOrientation, AutoRotateTurnsOrientation6Clockwise)
+TEST_F(JpegLoadSlotOrientation, AutoRotateTurnsOrientation6Clockwise)
 {
-    const TBufImage slot = ReadWithTZVJpeg(Path, true);
+    const TBufImage slot = ReadWithLoadSlot(Path, true);
     ASSERT_TRUE(slot.Loaded);
     ASSERT_EQ(slot.Bitmap.size(), QSize(1500, 2000));
     // Turned clockwise, the stored top-left quarter is at the top right.
@@ -563,9 +561,9 @@ TEST_F(TZVJpegOrientation, AutoRotateTurnsOrientation6Clockwise)
     EXPECT_GT(qBlue(slot.Bitmap.pixel(100, 100)), 200);
 }
 
-TEST_F(TZVJpegOrientation, WithoutAutoRotateThePictureIsShownAsStored)
+TEST_F(JpegLoadSlotOrientation, WithoutAutoRotateThePictureIsShownAsStored)
 {
-    const TBufImage slot = ReadWithTZVJpeg(Path, false);
+    const TBufImage slot = ReadWithLoadSlot(Path, false);
     ASSERT_EQ(slot.Bitmap.size(), QSize(2000, 1500));
     EXPECT_GT(qRed(slot.Bitmap.pixel(100, 100)), 200);
 }

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "TestFiles.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
