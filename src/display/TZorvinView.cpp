@@ -55,10 +55,7 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
 {
     Options = options;
     SusieExtensions = params.SusieExtensions;
-    TDecodeParams p = params;
-    p.BackColor = uint32_t(Options->BackColor);
-    p.AutoRotate = Options->AutoRotate;
-    List = std::make_unique<TImageManager>(p, std::move(post), std::move(decode));
+    List = std::make_unique<TImageManager>(params, std::move(post), std::move(decode));
     List->OnImage = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptImage(slot); };
     List->OnAnimation = [this](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
         AcceptAnimation(std::move(animation));
@@ -68,7 +65,7 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
             OnListChanged(this);
     };
     List->SetBufferRadius(Options->Buffer);
-    List->SetAutoRotate(Options->AutoRotate);
+    List->SetAutoRotate(params.AutoRotate);
     List->SetSort(Options->SortOrder, Options->SortAscend);
 }
 

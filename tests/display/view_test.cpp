@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "GuiApp.h"
 #include "decode/GifDecoder.h"
@@ -327,6 +329,35 @@ TEST_F(ViewTest, ATruncatedPictureShownEarlyGetsItsMessage)
     slot->Loaded = true;
     View->AcceptImage(slot);
     EXPECT_FALSE(View->FailureMessage().isEmpty());
+}
+
+// The list decodes with the parameters the view is given, not with what the
+// settings would make of them.
+TEST(ViewInit, TheListDecodesWithTheParametersGiven)
+{
+    EnsureGuiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("a.bmp");
+    ASSERT_TRUE(Solid(4, 4, Qt::red).save(path, "BMP"));
+    for (const bool autoRotate : {true, false}) {
+        TOption options{QString(), QSize(1920, 1080)};
+        options.AutoRotate = !autoRotate;
+        TDecodeParams params;
+        params.AutoRotate = autoRotate;
+        std::promise<bool> asked;
+        auto answer = asked.get_future();
+        std::once_flag once;
+        TPictureCanvas canvas({100, 100});
+        TZorvinView view(&canvas);
+        view.Init(&options, params, [](TLoaderMessage) {}, [&](TBufImage* slot, const QString&, bool rotate) {
+            std::call_once(once, [&] { asked.set_value(rotate); });
+            slot->Loaded = true;
+        });
+        view.OpenPath(path, false);
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no decode";
+        EXPECT_EQ(answer.get(), autoRotate);
+    }
 }
 
 TEST_F(ViewTest, AnAnimationIsCentredAndARepaintStartsItOver)
