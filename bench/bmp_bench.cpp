@@ -1,4 +1,4 @@
-// A 24-bit 6000 × 4000 BMP through TZVBmp, against reading the same file into
+// A 24-bit 6000 × 4000 BMP through LoadSlot, against reading the same file into
 // memory (the least any reader must do): once with QFile::readAll, once the
 // way the reader reads it. Prints the ratios at the end. The file is written to a temporary folder at start and stays in the
 // page cache, so both sides measure memory work, not the disk.
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "decode/FileBytes.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void BM_ReadFileIntoMemory(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same read as TZVBmp does it (into a buffer backed by huge pages), so
+// The same read as LoadSlot does it (into a buffer backed by huge pages), so
 // the decode's own share shows apart from the cost of faulting in memory.
 void BM_ReadFileBytes(benchmark::State& state)
 {
@@ -86,20 +86,17 @@ void BM_ReadFileBytes(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_TZVBmp24Bit6000x4000(benchmark::State& state)
+void BM_LoadSlotBmp24Bit6000x4000(benchmark::State& state)
 {
     for (auto _ : state) {
         TBufImage slot;
-        {
-            TZVBmp reader(&slot, g_path);
-            reader.Read();
-        }
+        LoadSlot(&slot, g_path, {});
         if (slot.Bitmap.width() != Width)
             state.SkipWithError("the reader gave no picture");
         benchmark::DoNotOptimize(slot.Bitmap.constBits());
     }
 }
-BENCHMARK(BM_TZVBmp24Bit6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSlotBmp24Bit6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -117,12 +114,12 @@ int main(int argc, char** argv)
     BenchSetup::TTimesReporter reporter("mean");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.times["BM_ReadFileIntoMemory"];
-    const double decode = reporter.times["BM_TZVBmp24Bit6000x4000"];
+    const double decode = reporter.times["BM_LoadSlotBmp24Bit6000x4000"];
     const double readBytes = reporter.times["BM_ReadFileBytes"];
     if (read > 0 && decode > 0)
-        std::printf("TZVBmp / QFile::readAll of the file: %.2f\n", decode / read);
+        std::printf("LoadSlot / QFile::readAll of the file: %.2f\n", decode / read);
     if (readBytes > 0 && decode > 0)
-        std::printf("TZVBmp / ReadFileBytes of the file: %.2f\n", decode / readBytes);
+        std::printf("LoadSlot / ReadFileBytes of the file: %.2f\n", decode / readBytes);
     benchmark::Shutdown();
     return 0;
 }

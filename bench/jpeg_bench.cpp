@@ -13,7 +13,7 @@
 #include <QFileInfo>
 
 #include "BenchSetup.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
@@ -31,15 +31,13 @@ QString MakePhoto(const QString& folder)
     return jpeg;
 }
 
-void TZVJpegHalfScale(benchmark::State& state)
+void JpegLoadSlotHalfScale(benchmark::State& state)
 {
     for (auto _ : state) {
         TBufImage slot;
-        {
-            TZVJpeg reader(&slot, PhotoPath);
-            reader.ScreenSize = QSize(1920, 1080);
-            reader.Read();
-        }
+        TDecodeParams params;
+        params.ScreenSize = QSize(1920, 1080);
+        LoadSlot(&slot, PhotoPath, params);
         if (slot.Bitmap.size() != QSize(3000, 2000)) {
             state.SkipWithError("the reader did not give 3000 x 2000");
             break;
@@ -67,7 +65,7 @@ void DjpegHalfScale(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(TZVJpegHalfScale)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(JpegLoadSlotHalfScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DjpegHalfScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

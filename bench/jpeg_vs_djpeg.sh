@@ -15,8 +15,8 @@ cmake --build "$BUILD" --target jpeg_bench -- -j2 >/dev/null
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[0]: r for r in runs if r.get("aggregate_name") == "median"}
-ours, djpeg = median["TZVJpegHalfScale"], median["DjpegHalfScale"]
-print(f"TZVJpeg 6000x4000 -> 3000x2000: median wall {ours['real_time']:.1f} ms, cpu {ours['cpu_time']:.1f} ms")
+ours, djpeg = median["JpegLoadSlotHalfScale"], median["DjpegHalfScale"]
+print(f"LoadSlot 6000x4000 -> 3000x2000: median wall {ours['real_time']:.1f} ms, cpu {ours['cpu_time']:.1f} ms")
 print(f"djpeg -scale 1/2 -outfile /dev/null: median wall {djpeg['real_time']:.1f} ms, "
       f"cpu {djpeg['child_cpu_ms']:.1f} ms")
 print(f"ratio ours / djpeg: wall {ours['real_time'] / djpeg['real_time']:.3f}, "

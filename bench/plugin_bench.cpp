@@ -16,7 +16,7 @@
 
 #include "BenchSetup.h"
 #include "decode/SPIs.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 

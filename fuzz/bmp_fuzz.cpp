@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const TDecodeResult result = DecodePicture(bytes, TPictureKind::Bmp, TDecodeParams(), limits);
     const QImage& picture = result.Picture;
-    if ((result.Status == TDecodeStatus::Ok) == picture.isNull())
+    // A picture comes with Ok, and with Truncated when a row was present.
+    if (result.Status == TDecodeStatus::Ok && picture.isNull())
+        __builtin_trap();
+    if (!picture.isNull() && result.Status != TDecodeStatus::Ok && result.Status != TDecodeStatus::Truncated)
         __builtin_trap();
     if (!picture.isNull()) {
         // Touch the last pixel so a picture smaller than it claims shows up.

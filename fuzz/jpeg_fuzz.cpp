@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     params.AutoRotate = true;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const TDecodeResult result = DecodePicture(bytes, TPictureKind::Jpeg, params, limits);
-    if (result.Status == TDecodeStatus::Ok) {
+    // A truncated file gives the whole picture, its missing part filled.
+    if (result.Status == TDecodeStatus::Ok || result.Status == TDecodeStatus::Truncated) {
         const QImage& picture = result.Picture;
         const int denominator = JpegDecoder::ScaleDenominator(result.ImageSize, QSize(256, 256));
         QSize expected = JpegDecoder::ScaledSize(result.ImageSize, denominator);

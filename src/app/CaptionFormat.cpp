@@ -69,8 +69,11 @@ QString Build(const QString& format, const TCaptionValues& v)
     ReplaceAll(text, QStringLiteral("<count>"), QString::number(v.Count));
     if (text.contains(QStringLiteral("<size>")))
         ReplaceAll(text, QStringLiteral("<size>"), QString::number(FileLength(v.Folder + v.Name) / 1024));
-    ReplaceAll(text, QStringLiteral("<height>"), QString::number(v.Height));
-    ReplaceAll(text, QStringLiteral("<width>"), QString::number(v.Width));
+    // A picture of unknown size (a file that could not be shown) shows
+    // nothing for its sides rather than a size of nothing.
+    auto side = [](int n) { return n < 0 ? QString() : QString::number(n); };
+    ReplaceAll(text, QStringLiteral("<height>"), side(v.Height));
+    ReplaceAll(text, QStringLiteral("<width>"), side(v.Width));
     // A name whose bytes are not UTF-8 shows replacement characters.
     return VisibleControls(NativePath::ForDisplay(text));
 }

@@ -11,7 +11,7 @@ struct TCaptionValues {
     int Zoom = 0;
     int Index = -1;  // zero-based
     int Count = 0;
-    int Width = -1;
+    int Width = -1;  // negative: unknown, the token shows nothing
     int Height = -1;
 };
 

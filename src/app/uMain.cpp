@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSlider>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -20,12 +19,14 @@
 #include "app/CaptionFormat.h"
 #include "app/LanguageMenu.h"
 #include "app/OpenCommands.h"
+#include "app/OptionCommands.h"
 #include "app/OverviewHost.h"
 #include "app/QtTranslations.h"
 #include "app/ExternalPrograms.h"
 #include "app/FileCommands.h"
 #include "app/FullScreen.h"
 #include "app/SlideShowPlayer.h"
+#include "app/StartUp.h"
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
@@ -35,12 +36,10 @@
 #include "app/WallpaperCommand.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
-#include "decode/MonitorProfile.h"
 #include "decode/PluginLoad.h"
 #include "display/uZorvinView.h"
 #include "display/ui/uOverviewWin.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ui/DisplayProfile.h"
 #include "platform/TProfileFile.h"
 #include "settings/DecodeSettings.h"
 #include "settings/uOption.h"
@@ -56,8 +55,6 @@ QSize PrimaryScreenSize()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
 }
-
-constexpr int IconDelayWithoutImage = 1000;  // ms
 
 } // namespace
 
@@ -136,12 +133,8 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this, settings);
     FOption->Load(settings);
-    FSusieExtensions = std::make_unique<TPluginExtensions>();
-    // Until the window shows, the primary screen's profile: the screen it
-    // opens on is known then.
-    FDisplayProfile = std::make_unique<TDisplayProfile>();
-    FDecodeParams = std::make_shared<TLiveDecodeParams>(SettingsDecodeParams(PrimaryScreenSize()));
-    FDisplayProfile->OnChanged = [this] { MonitorProfileChanged(); };
+    FStartUp = std::make_unique<TStartUp>(*this, *FActions, *FBars, FClient, PrimaryScreenSize());
+    FOptionCommands = std::make_unique<TOptionCommands>(*this, *FActions, *FStartUp, FArea);
     FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     FDock->setVisible(FOption->MenuVisible);
     // The language: the one the settings name when its file is found, else
@@ -161,9 +154,29 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     UpdateActions();
 }
 
+void TfrmMain::SetStartPath(const QString& path)
+{
+    FStartUp->SetStartPath(path);
+}
+
+void TfrmMain::SetHeadStart(std::shared_ptr<THeadStartDecode> head)
+{
+    FStartUp->SetHeadStart(std::move(head));
+}
+
 void TfrmMain::SetPluginLoad(std::unique_ptr<TPluginLoad> load)
 {
-    FPluginLoad = std::move(load);
+    FStartUp->SetPluginLoad(std::move(load));
+}
+
+const TPluginExtensions* TfrmMain::SusieExtensions() const
+{
+    return FStartUp->SusieExtensions();
+}
+
+TDecodeParams TfrmMain::DecodeParams() const
+{
+    return *FStartUp->DecodeParams().Current();
 }
 
 TfrmMain::~TfrmMain()
@@ -180,116 +193,10 @@ void TfrmMain::showEvent(QShowEvent* event)
         return;
     // Qt shows the window again after a change of its flags (stay on top),
     // so the work of the first showing is guarded by the view's existence.
-    // The monitor's profile first: the early picture is taken only when it
-    // was converted for the screen the window is on.
-    FDisplayProfile->Follow(windowHandle());
-    FormShow();
-    CreateView();
-    // The start file's picture, decoded ahead, is the first frame; the rest
-    // of the start (bars, plug-ins, the folder's list, the caption) follows
-    // it. Without one, the start finishes before the first frame.
-    const QImage early = EarlyPicture();
-    if (early.isNull()) {
-        FinishStart(false);
-        return;
-    }
-    FView->ShowEarlyPicture(early);
-    FArea->AfterNextPaint = [this] { FinishStart(true); };
+    FStartUp->FirstShow();
 }
 
-// The start file's picture when the head start decoded it for the window's
-// settings and screen.
-QImage TfrmMain::EarlyPicture() const
-{
-    if (!FHeadStart || FStartPath.isEmpty())
-        return QImage();
-    return FHeadStart->Peek(QFileInfo(FStartPath).absoluteFilePath(), DecodeParams());
-}
-
-// The decode parameters in force; the head start's picture is taken only
-// when these match its own.
-TDecodeParams TfrmMain::DecodeParams() const
-{
-    return *FDecodeParams->Current();
-}
-
-// What the settings give the decodes, with the profile of the monitor the
-// window is on.
-TDecodeParams TfrmMain::SettingsDecodeParams(QSize screen) const
-{
-    TDecodeParams params = DecodeParamsOf(*FOption, screen, FSusieExtensions.get());
-    params.MonitorProfile = MonitorProfileInUse(FOption->Color.MonitorProfile, FDisplayProfile->Profile());
-    return params;
-}
-
-// The decodes take the parameters the settings and the monitor give now;
-// true when pictures decoded with the old ones look different (colours for
-// another monitor, a transparent picture on the old background).
-bool TfrmMain::ReplaceDecodeParams()
-{
-    return FDecodeParams->Replace(SettingsDecodeParams(FDecodeParams->Current()->ScreenSize));
-}
-
-// The monitor's profile changed: the pictures held are decoded again.
-void TfrmMain::MonitorProfileChanged()
-{
-    if (ReplaceDecodeParams() && FView) {
-        FView->RefreshList();
-        FView->RefreshView(true);
-    }
-}
-
-// Everything of the start that the first frame does not show; framed when
-// that frame is on screen already.
-void TfrmMain::FinishStart(bool framed)
-{
-    FStarting = false;
-    StartPluginLoad();  // while the bars are built
-    if (!FBars->Built())
-        BuildBars();
-    BuildProgramsMenu();  // with the programs as the settings have them now
-    if (framed) {
-        // The bars arrive whole, with the menus' icons.
-        FIconsLoaded = true;
-        FActions->LoadIcons();
-    }
-    FClient->ReserveDockHeight(-1);
-    FBars->RememberHeight();
-    LoadPlugins();
-    FHeadStart.reset();  // the loader holds it until the start file is taken
-    const int order = FOption->SortOrder;
-    static const char* const sorts[] = {"actSortName", "actSortSize", "actSortDate", "actSortRandom"};
-    if (order >= 0 && order < 4)
-        Act(sorts[order])->setChecked(true);
-    Act("actSortAscend")->setChecked(FOption->SortAscend);
-    if (FOption->StartFolder.isEmpty())
-        FOption->StartFolder = ProgramFolder::Path();
-    UpdateActions();
-    ApplyKeyBindings();
-
-    // The menus' icons come after the first picture is on screen; a window
-    // that shows none gets them a moment after it appears.
-    QTimer::singleShot(IconDelayWithoutImage, this, [this] {
-        if (!FIconsLoaded) {
-            FIconsLoaded = true;
-            FActions->LoadIcons();
-        }
-    });
-    if (!FStartPath.isEmpty())
-        OpenPath(FStartPath, true);
-    else if (FOption->OpenLastFile)
-        OpenPath(FOption->LastFile, false);
-}
-
-void TfrmMain::FormShow()
-{
-    FFullScreen->StartRevealCheck();
-    Act("actToggleMenu")->setChecked(FOption->MenuVisible);
-    FDock->setVisible(FOption->MenuVisible);
-}
-
-// The view is made at the first showing, when the client area has its size.
-void TfrmMain::CreateView()
+void TfrmMain::CreateView(TDecodeFunc decode)
 {
     FView = std::make_unique<TZorvinView>(FArea);
     FView->OnGetArea = [this](TZorvinView*, TViewArea& area) {
@@ -301,15 +208,12 @@ void TfrmMain::CreateView()
         area.Width = area.Right - area.Left + 1;
     };
     FView->OnPainted = [this](TZorvinView*) {
-        if (FStarting)
+        if (FStartUp->Starting())
             return;  // the early picture: no list, no caption yet
         UpdateCaption();
         UpdateActions();
         FOverviewHost->ViewMoved();
-        if (!FIconsLoaded) {
-            FIconsLoaded = true;
-            FArea->AfterNextPaint = [this] { FActions->LoadIcons(); };
-        }
+        FStartUp->IconsAfterNextPaint();
     };
     FView->OnImageChanged = [this](TZorvinView*) { ImageChanged(); };
     FView->OnListChanged = [this](TZorvinView*) {
@@ -333,46 +237,8 @@ void TfrmMain::CreateView()
         message.Bottom = FArea->height();
         FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
-    // The plug-ins arrive before anything is opened (FinishStart): the loader
-    // reads their extension list, filled in place, and the collection from
-    // FPluginHandle at each decode.
-    // The loader's decodes as usual, with the parameters in force at each
-    // decode, except that the start file's picture is taken from the head
-    // start when it matches.
-    TDecodeFunc decode = [head = FHeadStart, plugins = FPluginHandle, live = FDecodeParams](
-                             TBufImage* slot, const QString& path, bool autoRotate) {
-        TDecodeParams q = *live->Current();
-        q.AutoRotate = autoRotate;
-        q.Plugins = plugins->load();
-        if (!head || !head->Take(path, q, slot))
-            LoadSlot(slot, path, q);
-    };
-    FView->Init(FOption.get(), DecodeParams(), {}, std::move(decode));
+    FView->Init(FOption.get(), *FStartUp->DecodeParams().Current(), {}, std::move(decode));
     FArea->OnResized = [this] { FView->RefreshView(true); };
-}
-
-// The plug-ins of SPIDir, or of the installed plug-in folder and the
-// program's folder when SPIDir is empty, loaded on a thread of their own:
-// started by the program's first lines when the first frame needs them, else
-// at the start of FinishStart.
-void TfrmMain::StartPluginLoad()
-{
-    if (!FPluginLoad)
-        FPluginLoad = std::make_unique<TPluginLoad>(FOption->SPIDir, FOption->DisableSPIs,
-                                                    QCoreApplication::applicationDirPath());
-}
-
-void TfrmMain::LoadPlugins()
-{
-    StartPluginLoad();
-    // The load itself stays until the window goes: its thread may still be
-    // decoding the start file for the loader.
-    TLoadedPlugins loaded = FPluginLoad->Take();
-    FSPIs = std::move(loaded.Plugins);
-    // The loader thread may be classifying files right now: the list is
-    // published whole, never changed in place.
-    FSusieExtensions->Publish(std::move(*loaded.Extensions));
-    FPluginHandle->store(FSPIs.get());
 }
 
 QWidget* TfrmMain::MenuDock() const
@@ -395,7 +261,6 @@ QToolBar* TfrmMain::ToolBar() const
     return FBars->ToolBar();
 }
 
-// The bars, then the submenus the other parts fill.
 void TfrmMain::BuildBars()
 {
     FBars->Build();
@@ -491,8 +356,9 @@ void TfrmMain::UpdateCaption()
     values.Zoom = FView->Zoom();
     values.Index = FView->ImageIndex();
     values.Count = FView->ImageCount();
-    values.Width = FView->ImageWidth();
-    values.Height = FView->ImageHeight();
+    const QSize size = FView->KnownImageSize();
+    values.Width = size.isValid() ? size.width() : -1;
+    values.Height = size.isValid() ? size.height() : -1;
     setWindowTitle(CaptionFormat::Build(FOption->CaptionFormat, values));
 }
 

@@ -5,12 +5,12 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "app/MainActions.h"
+#include "imagelist/uImgLoader.h"
 #include "settings/IWindowPlacement.h"
 #include "shellops/TUndoList.h"
 
@@ -24,15 +24,14 @@ class TImageArea;
 class TMainClient;
 class TMainInput;
 class TZorvinView;
-struct TDecodeParams;
-class TLiveDecodeParams;
-class TDisplayProfile;
 class THeadStartDecode;
 class TfrmOverview;
-class TSPIs;
 class TPluginExtensions;
 class TPluginLoad;
 class TSlideShowPlayer;
+class TStartUp;
+struct TDecodeParams;
+class TOptionCommands;
 class TViewCommands;
 class TOpenCommands;
 class TToolbars;
@@ -48,10 +47,11 @@ enum class TConventionalCommand;
 // The main window: owns the settings, the view, the command set and the
 // parts, and wires them together. Each part binds the commands it owns:
 // TViewCommands (stepping, zoom, sorting, dragging), TOpenCommands,
-// TFileCommands (delete, copy, move, undo), TSlideShowPlayer, TFullScreen,
-// TOverviewHost, TExternalPrograms, TWallpaperCommand and TToolbars (the
-// dock's bars); TLanguageMenu keeps the languages. The window keeps the
-// start-up, the options dialog, its own marks (menu, stay on top), About and
+// TFileCommands (delete, copy, move, undo), TOptionCommands (the options
+// dialog), TSlideShowPlayer, TFullScreen, TOverviewHost, TExternalPrograms,
+// TWallpaperCommand and TToolbars (the dock's bars); TLanguageMenu keeps the
+// languages and TStartUp the start (plug-ins, decode parameters, the first
+// frame). The window keeps its own marks (menu, stay on top), About and
 // exit. Its client area holds the dock (menu bar, toolbar, position bar)
 // above the image area, which shows the current image on the background
 // colour.
@@ -80,16 +80,26 @@ public:
     QMenu* ProgramsMenu() const;
     bool InFullScreen() const;
 
+    TImageArea* Area() const { return FArea; }
+
     // The path opened at the first showing (the command line's argument).
-    void SetStartPath(const QString& path) { FStartPath = path; }
+    void SetStartPath(const QString& path);
     // A decode of the start file begun before the window was built; the
     // view's loader takes its picture instead of decoding the file again.
-    void SetHeadStart(std::shared_ptr<THeadStartDecode> head) { FHeadStart = std::move(head); }
+    void SetHeadStart(std::shared_ptr<THeadStartDecode> head);
     // The plug-in load the program started before the window; the first
     // showing takes its result.
     void SetPluginLoad(std::unique_ptr<TPluginLoad> load);
     // The extensions the plug-ins declare; empty until they are loaded.
-    const TPluginExtensions* SusieExtensions() const { return FSusieExtensions.get(); }
+    const TPluginExtensions* SusieExtensions() const;
+    // The decode parameters in force (colour management and the monitor's
+    // profile among them).
+    TDecodeParams DecodeParams() const;
+    // Makes the view at the first showing, when the client area has its
+    // size, with the loader's decode (the start's).
+    void CreateView(TDecodeFunc decode);
+    // The bars, then the submenus the other parts fill.
+    void BuildBars();
     // The one open routine of every road a path comes by.
     void OpenPath(const QString& path, bool allowFolder);
 
@@ -167,10 +177,6 @@ public:
     // The position bar's move has ended: the view goes to its place.
     void PosBarEndTrack();
 
-    // The decode parameters in force (colour management and the monitor's
-    // profile among them).
-    TDecodeParams DecodeParams() const;
-
     // Full screen, which owns its command, its timers and the area's cursor.
     TFullScreen& FullScreen() const { return *FFullScreen; }
 
@@ -198,23 +204,10 @@ private:
     // where the actions share one); the other commands belong to the parts.
     void BindCommands();
     void actExitExecute(QAction*);
-    void actShowOptionExecute(QAction*);
-    void actShowRegProgDlgExecute(QAction*);
-    void actShowRegFolderDlgExecute(QAction*);
     void actShowAboutExecute(QAction*);
     void actToggleMenuExecute(QAction*);
     void actShowTopExecute(QAction*);
 
-    void FormShow();
-    void CreateView();
-    void StartPluginLoad();
-    void LoadPlugins();
-    void BuildBars();
-    QImage EarlyPicture() const;
-    TDecodeParams SettingsDecodeParams(QSize screen) const;
-    bool ReplaceDecodeParams();
-    void MonitorProfileChanged();
-    void FinishStart(bool framed);
     void Retranslate();
     void ImageChanged();
     void UpdatePositionBar();
@@ -227,26 +220,12 @@ private:
     std::unique_ptr<TToolbars> FBars;
     QWidget* FDock = nullptr;  // the bars' dock, shown and hidden by the window
     std::unique_ptr<TLanguageMenu> FLanguage;
-    // The plug-ins and the extensions they declare, made at the first showing;
-    // declared before the view, whose loader reads both until it is joined.
-    std::unique_ptr<TPluginExtensions> FSusieExtensions;
-    std::unique_ptr<TSPIs> FSPIs;
-    std::unique_ptr<TPluginLoad> FPluginLoad;
-    // The collection for the loader's decodes; null until FinishStart.
-    std::shared_ptr<std::atomic<TSPIs*>> FPluginHandle = std::make_shared<std::atomic<TSPIs*>>(nullptr);
-    // The decode parameters in force, which the options dialog and a change
-    // of the monitor's profile replace.
-    std::shared_ptr<TLiveDecodeParams> FDecodeParams;
-    // The profile the display announces for the window's screen.
-    std::unique_ptr<TDisplayProfile> FDisplayProfile;
+    // The start, with the plug-ins and the decode parameters; declared
+    // before the view, whose loader reads them until it is joined.
+    std::unique_ptr<TStartUp> FStartUp;
     std::unique_ptr<TZorvinView> FView;
-    QString FStartPath;
-    std::shared_ptr<THeadStartDecode> FHeadStart;
     bool FSaved = false;
     QString FSaveFailure;
-    bool FIconsLoaded = false;
-    bool FStarting = true;  // until FinishStart: the first frame may be on screen, the rest is not
-    QString FOptionPage;   // the options dialog's remembered page, by name
 
     // The parts, each with its own commands.
     std::unique_ptr<TSlideShowPlayer> FSlideShow;
@@ -257,6 +236,7 @@ private:
     std::unique_ptr<TFileCommands> FFileCommands;
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TOpenCommands> FOpenCommands;
+    std::unique_ptr<TOptionCommands> FOptionCommands;
 
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

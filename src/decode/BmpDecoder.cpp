@@ -220,18 +220,21 @@ void RowIndexed(const uint8_t* s, QRgb* d, int64_t width, int bitCount, const QR
     }
 }
 
-// Decodes uncompressed rows into `out` (RGB32 or ARGB32 of the dib's size).
-// False when the pixel data is shorter than the rows need.
-// Whether `avail` bytes hold every row; the last row may lack its padding.
-bool RowsPresent(const Dib& dib, size_t avail)
+// How many rows (in file order) `avail` bytes hold whole; the last one may
+// lack its padding.
+int64_t RowsPresent(const Dib& dib, size_t avail)
 {
-    return int64_t(avail) >= dib.stride() * (dib.height - 1) + dib.rowBytes();
+    if (int64_t(avail) < dib.rowBytes())
+        return 0;
+    return std::min(dib.height, (int64_t(avail) - dib.rowBytes()) / dib.stride() + 1);
 }
 
+// Decodes the uncompressed rows that `avail` bytes hold into `out` (RGB32 or
+// ARGB32 of the dib's size); rows past them are left as they are. False when
+// some are missing.
 bool DecodeRows(const Dib& dib, const QRgb* palette, const uint8_t* bits, size_t avail, QImage& out)
 {
-    if (!RowsPresent(dib, avail))
-        return false;
+    const int64_t present = RowsPresent(dib, avail);
     const int64_t stride = dib.stride();
 
     const bool alpha = dib.hasAlphaMask();
@@ -247,7 +250,7 @@ bool DecodeRows(const Dib& dib, const QRgb* palette, const uint8_t* bits, size_t
             lut[v] = MaskedPixel(v, channels, alpha);
     }
 
-    for (int64_t r = 0; r < dib.height; ++r) {
+    for (int64_t r = 0; r < present; ++r) {
         const uint8_t* s = bits + r * stride;
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(int(dib.topDown ? r : dib.height - 1 - r)));
         switch (dib.bitCount) {
@@ -274,7 +277,7 @@ bool DecodeRows(const Dib& dib, const QRgb* palette, const uint8_t* bits, size_t
             break;
         }
     }
-    return true;
+    return present == dib.height;
 }
 
 // BI_RLE8 / BI_RLE4 into an RGB32 picture cleared to black. Returns false
@@ -375,46 +378,58 @@ bool SettleAlpha(QImage& picture)
 
 } // namespace
 
-QImage Decode(const uint8_t* data, size_t size, int64_t maxPixels)
+TBmpResult DecodeAvailable(const uint8_t* data, size_t size, int64_t maxPixels)
 {
+    TBmpResult result;
     if (!data || size < FileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M')
-        return QImage();
+        return result;
     // bfSize is often wrong in the wild and is not needed: the file's own
     // size bounds every read.
     const size_t bitsOffset = U32(data + 10);
     Dib dib;
     if (!ParseHeader(data, size, FileHeaderSize, maxPixels, dib))
-        return QImage();
-    if (bitsOffset < dib.paletteStart || bitsOffset > size)
-        return QImage();
-
+        return result;
+    if (bitsOffset < dib.paletteStart)
+        return result;
     std::array<QRgb, 256> palette;
-    ReadPalette(data, bitsOffset, dib, palette);
+    ReadPalette(data, std::min(size_t(bitsOffset), size), dib, palette);
 
-    const uint8_t* bits = data + bitsOffset;
-    const size_t avail = size - bitsOffset;
+    const size_t avail = size - std::min(size_t(bitsOffset), size);
     const bool rle = dib.compression == BI_RLE8 || dib.compression == BI_RLE4;
-    // Truncated rows are refused before the picture is allocated. (An RLE
-    // stream can only be judged by decoding it.)
-    if (!rle && !RowsPresent(dib, avail))
-        return QImage();
+    // A file without a single row is refused before the picture is
+    // allocated. (An RLE stream can only be judged by decoding it.)
+    const int64_t rows = rle ? (avail < 2 ? 0 : dib.height) : RowsPresent(dib, avail);
+    result.Truncated = rows < dib.height;
+    if (rows == 0)
+        return result;
     const bool alpha = dib.hasAlphaMask();
     QImage picture = PictureLimits::NewPicture(dib.width, dib.height,
                                                alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (picture.isNull())
-        return QImage();
+        return result;
     AdviseHugePages(picture.bits(), size_t(picture.sizeInBytes()));
-    const bool ok = rle ? DecodeRle(dib, palette.data(), bits, avail, picture)
-                        : DecodeRows(dib, palette.data(), bits, avail, picture);
-    if (!ok)
-        return QImage();
+    const uint8_t* bits = data + bitsOffset;
+    if (rle) {
+        result.Truncated = !DecodeRle(dib, palette.data(), bits, avail, picture);
+    } else {
+        if (result.Truncated)
+            picture.fill(Black);  // the rows the file lacks
+        DecodeRows(dib, palette.data(), bits, avail, picture);
+    }
     if (alpha) {
         if (SettleAlpha(picture))
             picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         else
             picture.reinterpretAsFormat(QImage::Format_RGB32);
     }
-    return picture;
+    result.Picture = std::move(picture);
+    return result;
+}
+
+QImage Decode(const uint8_t* data, size_t size, int64_t maxPixels)
+{
+    TBmpResult result = DecodeAvailable(data, size, maxPixels);
+    return result.Truncated ? QImage() : std::move(result.Picture);
 }
 
 bool IconDibInfo(const uint8_t* data, size_t size, int* width, int* height, int* bitCount)
@@ -452,7 +467,7 @@ IconImage DecodeIconDib(const uint8_t* data, size_t size, int64_t maxPixels)
 
     const bool alpha = dib.bitCount == 32;  // icons keep alpha in the fourth byte
     dib.masks[3] = alpha ? (dib.masks[3] ? dib.masks[3] : 0xFF000000u) : 0;
-    if (!RowsPresent(dib, size - bitsOffset))
+    if (RowsPresent(dib, size - bitsOffset) < dib.height)
         return result;
     QImage colour = PictureLimits::NewPicture(dib.width, dib.height, QImage::Format_ARGB32);
     if (colour.isNull() || !DecodeRows(dib, palette.data(), data + bitsOffset, size - bitsOffset, colour))

@@ -26,10 +26,10 @@
 //   out as ARGB32_Premultiplied, unless every alpha value is zero (writers
 //   that leave the fourth byte unused): then it is opaque, as browsers do.
 //   Fully opaque pictures come out as RGB32.
-// - Truncated pixel data gives no picture at all (not the rows present), as
-//   every other reader of the viewer does with a truncated file. Only the
-//   padding of the last row may be missing. An RLE stream that ends before
-//   the last row without an end-of-bitmap code is truncated too.
+// - Truncated pixel data: DecodeAvailable gives the rows present (the rest
+//   black) and says so; Decode gives no picture. Only the padding of the
+//   last row may be missing. An RLE stream that ends before the last row
+//   without an end-of-bitmap code is truncated too.
 // - JPEG or PNG inside a BMP, OS/2 Huffman and RLE24 give no picture.
 
 #include <QImage>
@@ -47,8 +47,17 @@ namespace BmpDecoder {
 constexpr int64_t DefaultMaxPixels = PictureLimits::MaxBytes / 4;
 
 // Decodes a whole .bmp file (BITMAPFILEHEADER first). A null picture when the
-// bytes are not a BMP this reader can show.
+// bytes are not a complete BMP this reader can show.
 QImage Decode(const uint8_t* data, size_t size, int64_t maxPixels = DefaultMaxPixels);
+
+struct TBmpResult {
+    QImage Picture;          // null when nothing could be decoded
+    bool Truncated = false;  // the pixel data ends early: Picture holds the rows present
+};
+
+// As Decode, but a file whose pixel data ends early gives the rows it holds,
+// the missing ones black; without a single row, no picture.
+TBmpResult DecodeAvailable(const uint8_t* data, size_t size, int64_t maxPixels = DefaultMaxPixels);
 
 // One bitmap image of an icon or cursor file: a DIB whose header gives twice
 // the height, the colour (XOR) image right after the colour table, then the

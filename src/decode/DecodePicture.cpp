@@ -44,8 +44,7 @@ void DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDec
     auto jpeg = JpegDecoder::Decode(Data(bytes), size_t(bytes.size()), params.ScreenSize, limits.Jpeg);
     result.Status = FromJpeg(jpeg.Status);
     result.ImageSize = jpeg.ImageSize;
-    if (result.Status == TDecodeStatus::Ok)
-        result.Picture = std::move(jpeg.Picture);
+    result.Picture = std::move(jpeg.Picture);  // a truncated file's rows too
 }
 
 void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResult& result)
@@ -56,12 +55,13 @@ void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResu
         result.Status = TDecodeStatus::Ok;
         if (still.FrameCount == 1) {
             result.Picture = std::move(still.Picture);
+        } else if (still.FrameCount == 0) {
+            result.Status = TDecodeStatus::Corrupt;  // a whole file of no frame
         } else {
-            // No frame, or two and more: the frames are decoded here, once,
+            // Two and more: the frames are decoded here, once,
             // on the decoding thread; the player only shows them.
             result.Animated = true;
-            if (still.FrameCount > 1)
-                result.Animation = GifDecoder::DecodeAnimation(bytes, limits.Gif);
+            result.Animation = GifDecoder::DecodeAnimation(bytes, limits.Gif);
         }
         break;
     case GifDecoder::TGifStatus::TooLarge: result.Status = TDecodeStatus::TooLarge; break;
@@ -124,10 +124,14 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     case TPictureKind::Gif:
         DecodeGif(bytes, limits, result);
         break;
-    case TPictureKind::Bmp:
-        result.Picture = BmpDecoder::Decode(Data(bytes), size_t(bytes.size()), limits.BmpMaxPixels);
-        result.Status = result.Picture.isNull() ? TDecodeStatus::Corrupt : TDecodeStatus::Ok;
+    case TPictureKind::Bmp: {
+        auto bmp = BmpDecoder::DecodeAvailable(Data(bytes), size_t(bytes.size()), limits.BmpMaxPixels);
+        result.Picture = std::move(bmp.Picture);
+        result.Status = bmp.Truncated            ? TDecodeStatus::Truncated
+                        : result.Picture.isNull() ? TDecodeStatus::Corrupt
+                                                  : TDecodeStatus::Ok;
         break;
+    }
     case TPictureKind::Ico:
         result.Picture = IcoDecoder::Decode(Data(bytes), size_t(bytes.size()), params.BackColor,
                                             IcoDecoder::SystemIconSize, limits.IcoMaxPixels);
@@ -152,9 +156,10 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     // plug-in reads). A TIFF's orientation is part of its raster, which the
     // TIFF plug-in delivers upright; it is not turned a second time.
     const bool turns = kind == TPictureKind::Jpeg || kind == TPictureKind::Plugin;
-    if (turns && params.AutoRotate && result.Status == TDecodeStatus::Ok && !result.Picture.isNull())
+    if (turns && params.AutoRotate && !result.Picture.isNull())
         TurnUpright(bytes, result);
-    if (result.Status == TDecodeStatus::Ok) {
+    // A truncated picture's rows show too, in the same colours.
+    if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
         if (params.ManageColor)
             ManageColors(params, result);

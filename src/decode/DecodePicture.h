@@ -21,14 +21,15 @@
 #include "decode/PluginExtensions.h"
 #include "decode/TBufImage.h"
 #include "decode/JpegDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/DecodeParams.h"
 
 struct TDecodeResult {
     TDecodeStatus Status = TDecodeStatus::CannotRead;
-    // Ok: the picture, upright when AutoRotate asked for it. Null otherwise.
+    // Ok: the picture, upright when AutoRotate asked for it; Truncated: the
+    // rows the decoder gave, when it gave any. Null otherwise.
     QImage Picture;
-    // A GIF of no or several frames, and its animation decoded from the same
-    // bytes (null for no complete frame).
+    // A GIF of several frames, and its animation decoded from the same bytes
+    // (null for no complete frame).
     bool Animated = false;
     std::unique_ptr<TGifAnimation> Animation;
     // The EXIF orientation read from the same bytes when AutoRotate asked

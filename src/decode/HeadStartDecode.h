@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "decode/uImageReaders.h"
+#include "decode/DecodeParams.h"
 #include "decode/TBufImage.h"
 
 // Decodes the file the program was started with on a thread of its own while

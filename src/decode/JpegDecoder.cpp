@@ -45,7 +45,8 @@ struct TErrorManager {
     jpeg_error_mgr Pub;
     jmp_buf Jump;
     TJpegStatus Failure;
-    bool RanOut;  // the source reached the end of the data
+    bool RanOut;     // the source reached the end of the data
+    bool Truncated;  // and the decoder needed more of it
 };
 
 struct TProgress {
@@ -65,13 +66,14 @@ void OnErrorExit(j_common_ptr cinfo)
     Fail(cinfo, TJpegStatus::Unreadable);
 }
 
-// libjpeg warns and goes on with invented data when the file is damaged. We
-// keep that picture for damage inside the data, but refuse a file that ends
-// before the picture does. The source warns when it reaches the end, yet a
-// Huffman decoder reads ahead, so a complete picture without its end marker
-// warns too; only a Huffman decoder that then really needs the missing bits
-// ("premature end of data segment" after the end) proves a truncated picture.
-// The arithmetic decoder reads no further than it needs and never says so.
+// libjpeg warns and goes on with invented data when the file is damaged: we
+// keep that picture. A file that ends before the picture does is decoded on
+// as well (the missing part grey, or what the earlier scans of a progressive
+// file gave) and marked Truncated. The source warns when it reaches the end,
+// yet a Huffman decoder reads ahead, so a complete picture without its end
+// marker warns too; only a Huffman decoder that then really needs the missing
+// bits ("premature end of data segment" after the end) proves a truncated
+// picture. The arithmetic decoder reads no further than it needs.
 void OnEmitMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
@@ -81,9 +83,9 @@ void OnEmitMessage(j_common_ptr cinfo, int level)
     if (code == JWRN_JPEG_EOF) {
         err->RanOut = true;
         if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
-            Fail(cinfo, TJpegStatus::Truncated);
+            err->Truncated = true;
     } else if (code == JWRN_HIT_MARKER && err->RanOut) {
-        Fail(cinfo, TJpegStatus::Truncated);
+        err->Truncated = true;
     }
     cinfo->err->num_warnings++;
 }
@@ -222,6 +224,7 @@ TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize, const TJp
     std::memset(&state.Info, 0, sizeof state.Info);
     state.Error.Failure = TJpegStatus::Unreadable;
     state.Error.RanOut = false;
+    state.Error.Truncated = false;
     state.Info.err = jpeg_std_error(&state.Error.Pub);
     state.Error.Pub.error_exit = OnErrorExit;
     state.Error.Pub.emit_message = OnEmitMessage;
@@ -232,7 +235,7 @@ TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize, const TJp
 
     result.ImageSize = state.ImageSize;
     if (ok) {
-        result.Status = TJpegStatus::Ok;
+        result.Status = state.Error.Truncated ? TJpegStatus::Truncated : TJpegStatus::Ok;
         result.Picture = std::move(state.Picture);
     } else {
         result.Status = state.Error.Failure;

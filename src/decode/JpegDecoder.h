@@ -14,7 +14,8 @@ enum class TJpegStatus {
     Ok,
     Unreadable,  // not a JPEG, a corrupt header or stream, an unsupported colour space
     TooLarge,    // the header promises a picture we refuse to allocate
-    Truncated,   // the data ends before the picture is complete
+    Truncated,   // the data ends before the picture is complete; the picture
+                 // holds what was decoded
 };
 
 struct TJpegLimits {
@@ -28,7 +29,7 @@ struct TJpegLimits {
 
 struct TJpegResult {
     TJpegStatus Status = TJpegStatus::Unreadable;
-    QImage Picture;   // Format_RGB32; null unless Status is Ok
+    QImage Picture;   // Format_RGB32; null unless Status is Ok or Truncated
     QSize ImageSize;  // full size from the header; invalid if it was unreadable
 };
 
@@ -45,10 +46,11 @@ QSize ScaledSize(QSize imageSize, int denominator);
 // (accurate integer DCT, fancy upsampling). Grayscale, YCbCr, RGB, CMYK and
 // YCCK, baseline, progressive and arithmetic-coded files are read.
 //
-// A file whose data ends before the last row is refused (Truncated) rather
-// than shown with a grey lower part that looks like a damaged picture. Other
-// recoverable damage inside the entropy-coded data (libjpeg's "corrupt data"
-// warnings) keeps the picture libjpeg produces, as most viewers do.
+// A file whose data ends before the last row gives the rows it held, the rest
+// grey (a progressive file: what its complete scans give), marked Truncated so
+// that the viewer says so over the picture. Other recoverable damage inside
+// the entropy-coded data (libjpeg's "corrupt data" warnings) keeps the
+// picture libjpeg produces, as most viewers do.
 TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize,
                    const TJpegLimits& limits = {});
 

@@ -1,47 +1,48 @@
-#include "decode/DecodePicture.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
-// The reader of each kind (KindOfName decides, the first matching row wins).
-static std::unique_ptr<TZVImageReader> ChooseReader(TBufImage* slot, const QString& path,
-                                                    const TDecodeParams& params)
+#include <exception>
+
+#include "decode/DecodeLog.h"
+#include "decode/DecodePicture.h"
+#include "decode/FileBytes.h"
+
+namespace {
+
+// The file is opened once: Linux has no share-deny modes, so another program
+// may keep writing it while it is read; what was read is decoded.
+TDecodeResult ReadAndDecode(const QString& path, TPictureKind kind, const TDecodeParams& params)
 {
-    switch (KindOfName(path, params.SusieExtensions)) {
-    case TPictureKind::Plugin: {
-        auto reader = std::make_unique<TZVSusie>(slot, path);
-        reader->AutoRotate = params.AutoRotate;
-        reader->BackColor = params.BackColor;
-        reader->Plugins = params.Plugins;
-        return reader;
+    TDecodeResult result;  // CannotRead
+    try {
+        const std::unique_ptr<QFile> file = OpenPlainFile(path);
+        if (!file) {
+            qCWarning(lcDecode) << "cannot open" << path;
+            return result;
+        }
+        // Without plug-ins nobody reads the bytes of a plug-in format; a large
+        // file of another kind misnamed .jpg is not read either.
+        if ((kind == TPictureKind::Plugin && !params.Plugins) || !LooksLike(kind, file->peek(SignatureBytes))) {
+            result.Status = TDecodeStatus::NotThisFormat;
+            return result;
+        }
+        return DecodePicture(ReadFileBytes(*file, ReadLimit(kind)), kind, params);
+    } catch (const std::exception& e) {
+        qCWarning(lcDecode) << "no memory to read" << path << e.what();
+        result.Status = TDecodeStatus::TooLarge;
+        return result;
     }
-    case TPictureKind::Jpeg: {
-        auto reader = std::make_unique<TZVJpeg>(slot, path);
-        reader->AutoRotate = params.AutoRotate;
-        reader->ScreenSize = params.ScreenSize;
-        return reader;
-    }
-    case TPictureKind::Bmp:
-        return std::make_unique<TZVBmp>(slot, path);
-    case TPictureKind::Gif:
-        return std::make_unique<TZVGif>(slot, path);
-    case TPictureKind::Ico: {
-        auto reader = std::make_unique<TZVIco>(slot, path);
-        reader->BackColor = params.BackColor;
-        return reader;
-    }
-    case TPictureKind::None:
-        break;
-    }
-    return nullptr;
 }
+
+} // namespace
 
 void LoadSlot(TBufImage* slot, const QString& path, const TDecodeParams& params)
 {
-    // Constructing the reader opens the file; destroying it marks the slot
-    // Loaded, whatever Read achieved. A name no reader takes leaves the slot
-    // untouched.
-    if (auto reader = ChooseReader(slot, path, params)) {
-        reader->ManageColor = params.ManageColor;
-        reader->MonitorProfile = params.MonitorProfile;
-        reader->Read();
-    }
+    const TPictureKind kind = KindOfName(path, params.SusieExtensions);
+    if (!slot || kind == TPictureKind::None)
+        return;
+    TDecodeResult result = ReadAndDecode(path, kind, params);
+    if (result.Status != TDecodeStatus::Ok)
+        qCWarning(lcDecode) << "cannot show" << path << ":" << StatusName(result.Status);
+    StoreResult(std::move(result), *slot);
+    slot->Loaded = true;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "decode/uImageReaders.h"
+#include "decode/DecodeParams.h"
 
 namespace PictureProbe {
 

@@ -1,7 +1,5 @@
 #include "decode/ZVRotateImage.h"
 
-#include "decode/DecodeLog.h"
-#include "decode/ExifInfo.h"
 #include "decode/PictureLimits.h"
 #include "decode/TBufImage.h"
 
@@ -42,27 +40,6 @@ template <bool Clockwise> void Turn(const QImage& source, QImage& result)
 } // namespace
 
 TZVRotateImage::TZVRotateImage(TBufImage* slot) : FSlot(slot) {}
-
-void TZVRotateImage::AutoRotate(const QString& fileName)
-{
-    if (!FSlot || FSlot->Bitmap.isNull())
-        return;
-    // Any failure (no EXIF, an unreadable segment, no memory) leaves the
-    // picture as decoded.
-    try {
-        if (!TExifInfo::HasExif(fileName))
-            return;
-        TExifInfo exif;
-        exif.SetImageFileName(fileName);
-        const int orientation = exif.Orientation();
-        if (orientation == 6)
-            RotateRight();
-        else if (orientation == 8)
-            RotateLeft();
-    } catch (...) {
-        qCDebug(lcDecode) << "no orientation read from" << fileName;
-    }
-}
 
 TBufImage* TZVRotateImage::RotateRight()
 {

@@ -5,20 +5,14 @@
 
 class TBufImage;
 
-// Quarter turns of a slot's picture, and the automatic turn a photo's EXIF
-// orientation asks for. Turns are pixel-exact and keep the picture's format
+// Quarter turns of a slot's picture (the automatic turn a photo's EXIF
+// orientation asks for is DecodePicture's). Turns are pixel-exact and keep the picture's format
 // (RGB32 or ARGB32_Premultiplied; any other format is converted to RGB32
 // first). A turn whose picture cannot be allocated (PictureLimits refuses it)
 // leaves the slot with an empty picture.
 class TZVRotateImage {
 public:
     explicit TZVRotateImage(TBufImage* slot);
-
-    // Reads the EXIF orientation of fileName and turns the slot's picture:
-    // 6 turns it right, 8 turns it left, anything else leaves it. Never throws;
-    // a file without readable EXIF leaves the picture as it is. Only a JPEG's
-    // APP1 segment counts: other files (a TIFF) are left as decoded.
-    void AutoRotate(const QString& fileName);
 
     // Turn the slot's picture a quarter clockwise / anticlockwise in place and
     // return the slot (nullptr when constructed without one).

@@ -55,10 +55,7 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
 {
     Options = options;
     SusieExtensions = params.SusieExtensions;
-    TDecodeParams p = params;
-    p.BackColor = uint32_t(Options->BackColor);
-    p.AutoRotate = Options->AutoRotate;
-    List = std::make_unique<TImageManager>(p, std::move(post), std::move(decode));
+    List = std::make_unique<TImageManager>(params, std::move(post), std::move(decode));
     List->OnImage = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptImage(slot); };
     List->OnAnimation = [this](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
         AcceptAnimation(std::move(animation));
@@ -68,7 +65,7 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
             OnListChanged(this);
     };
     List->SetBufferRadius(Options->Buffer);
-    List->SetAutoRotate(Options->AutoRotate);
+    List->SetAutoRotate(params.AutoRotate);
     List->SetSort(Options->SortOrder, Options->SortAscend);
 }
 
@@ -531,8 +528,11 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     }
     if (early != 0 && picture.cacheKey() == early) {
         // The picture already on the canvas: drawing it again would only
-        // flash its fast reduction before the same final pixels.
+        // flash its fast reduction before the same final pixels. The rows of
+        // a truncated file still get their message.
         Source = picture;
+        SetFailure(status, imageSize);
+        DrawFailure();
         if (OnPainted)
             OnPainted(this);
         if (OnImageChanged)
@@ -613,6 +613,15 @@ int TZorvinView::ImageHeight() const
     if (Animation)
         return Animation->CanvasSize.height();
     return Source ? Source->height() : -1;
+}
+
+QSize TZorvinView::KnownImageSize() const
+{
+    if (Animation)
+        return Animation->CanvasSize;
+    if (Source && !Source->isNull())
+        return Source->size();
+    return Failure ? Failure->ImageSize : QSize();
 }
 
 const QImage* TZorvinView::SourceBitmap() const

@@ -34,9 +34,10 @@ public:
     TZorvinView(const TZorvinView&) = delete;
     TZorvinView& operator=(const TZorvinView&) = delete;
 
-    // Creates the image list with the settings' prefetch count, auto-rotation
-    // and sort order. params carries what decoding needs besides the settings
-    // (screen size, plug-in extensions); post and decode are for tests.
+    // Creates the image list with the settings' prefetch count and sort
+    // order. params are the decode parameters as given (DecodeParamsOf builds
+    // them from the settings): background, auto-rotation, screen size,
+    // plug-in extensions; post and decode are for tests.
     void Init(TOption* options, const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {});
 
     TPathEvent OnOpening;
@@ -78,6 +79,10 @@ public:
     QString FailureMessage() const;
     int ImageWidth() const;
     int ImageHeight() const;
+    // The current picture's size as the title tells it: the shown picture's
+    // or animation's, else the size a refusal read from the header; invalid
+    // when neither is known (a file that could not be shown).
+    QSize KnownImageSize() const;
     const QImage* SourceBitmap() const;
     const QImage* DisplayBitmap();
 

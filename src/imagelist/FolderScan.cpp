@@ -1,5 +1,6 @@
 #include "imagelist/FolderScan.h"
 
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "decode/TZorvinImageType.h"
+#include "imagelist/ImageListLog.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -42,8 +44,10 @@ TFileList ScanImageFiles(const QString& folder, const TPluginExtensions* susieEx
 {
     TFileList list;
     DIR* dir = opendir(NativePath::Encode(folder).constData());
-    if (!dir)
+    if (!dir) {
+        qCWarning(lcImageList) << "cannot read folder" << folder << ":" << strerror(errno);
         return list;
+    }
     const int dirFd = dirfd(dir);
     TZorvinImageType type(QString(), susieExtensions);
     while (const dirent* e = readdir(dir)) {

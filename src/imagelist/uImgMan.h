@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 #include "imagelist/uImgLoader.h"
 #include "platform/FileTransfer.h"
 

@@ -1,8 +1,10 @@
 #include "platform/FolderWatch.h"
 
 #include "platform/NativePath.h"
+#include "platform/PlatformLog.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -14,13 +16,18 @@ TFolderWatch::~TFolderWatch()
 bool TFolderWatch::Open(const QString& folder)
 {
     Close();
+    Folder = folder;
     Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (Fd < 0)
+    if (Fd < 0) {
+        qCWarning(lcPlatform) << "cannot watch folder" << folder << ":" << strerror(errno);
         return false;
+    }
     // Name changes only: creation, deletion and both halves of a rename.
     const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
                           | IN_MOVE_SELF | IN_ONLYDIR;
     if (inotify_add_watch(Fd, NativePath::Encode(folder).constData(), mask) < 0) {
+        // The list is then only refreshed by hand.
+        qCWarning(lcPlatform) << "cannot watch folder" << folder << ":" << strerror(errno);
         Close();
         return false;
     }
@@ -34,6 +41,18 @@ void TFolderWatch::Close()
     Fd = -1;
 }
 
+// The folder itself removed or moved away ends the watch: the list then no
+// longer follows it, which only the log tells.
+void TFolderWatch::NoteEnd(const char* events, size_t size) const
+{
+    for (size_t at = 0; at + sizeof(inotify_event) <= size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF))
+            qCWarning(lcPlatform) << "folder no longer watched, it went away:" << Folder;
+        at += sizeof(inotify_event) + event->len;
+    }
+}
+
 bool TFolderWatch::Fired()
 {
     if (Fd < 0)
@@ -44,6 +63,7 @@ bool TFolderWatch::Fired()
         const ssize_t n = ::read(Fd, buffer, sizeof buffer);
         if (n > 0) {
             fired = true;
+            NoteEnd(buffer, size_t(n));
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 // Watches one folder, not recursively, for names that appear, vanish or are
 // renamed (files and sub-folders). Changes of size, time or content are not
@@ -22,5 +23,8 @@ public:
     bool Fired();
 
 private:
+    void NoteEnd(const char* events, size_t size) const;
+
     int Fd = -1;
+    QString Folder;
 };

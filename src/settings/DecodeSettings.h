@@ -8,7 +8,7 @@
 #include <atomic>
 #include <memory>
 
-#include "decode/uImageReaders.h"
+#include "decode/DecodeParams.h"
 
 class TOption;
 

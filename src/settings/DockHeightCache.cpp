@@ -6,6 +6,7 @@
 
 #include "platform/BoundedFileRead.h"
 #include "platform/NativePath.h"
+#include "settings/SettingsLog.h"
 
 namespace DockHeightCache {
 
@@ -48,17 +49,22 @@ void Write(const QString& file, const QString& signature, int height)
         return;
     // Only a file of our own is replaced: the saving file would follow a
     // link and put the cache in place of what it points at (a device, too).
+    // A cache that is not written only costs the next start its early frame.
     struct stat link { };
-    if (::lstat(NativePath::Encode(file).constData(), &link) == 0 && !S_ISREG(link.st_mode))
+    if (::lstat(NativePath::Encode(file).constData(), &link) == 0 && !S_ISREG(link.st_mode)) {
+        qCWarning(lcSettings) << "dock height not cached: no regular file:" << file;
         return;
+    }
     const BoundedFile::TReadResult old = BoundedFile::Read(file, MaxFileSize);
-    if (!old.Bytes && old.Refusal != BoundedFile::TRefusal::Missing)
+    if (!old.Bytes && old.Refusal != BoundedFile::TRefusal::Missing) {
+        qCWarning(lcSettings) << "dock height not cached: unreadable:" << file;
         return;
+    }
     if (Parse(old.Bytes, signature) == height)
         return;
     QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(Contents(signature, height)) >= 0)
-        out.commit();
+    if (!out.open(QIODevice::WriteOnly) || out.write(Contents(signature, height)) < 0 || !out.commit())
+        qCWarning(lcSettings) << "dock height not cached:" << file << out.errorString();
 }
 
 } // namespace DockHeightCache

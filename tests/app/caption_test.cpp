@@ -45,6 +45,10 @@ TEST(Caption, FormatTokens)
     };
     for (const CaptionCase& c : cases)
         EXPECT_EQ(CaptionFormat::Build(c.Format, v), c.Expected) << c.Title;
+    // A file that could not be shown: its sides are unknown, not 0 x 0.
+    TCaptionValues unknown = v;
+    unknown.Width = unknown.Height = -1;
+    EXPECT_EQ(CaptionFormat::Build("<name> <width>x<height>", unknown), "big.jpg x - Zorvin Lite");
 
     v.Name = "small.jpg";
     EXPECT_EQ(CaptionFormat::Build("<curdir> <size>KB", v), "2006 0KB - Zorvin Lite");

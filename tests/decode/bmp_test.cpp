@@ -15,7 +15,7 @@
 
 #include "TestFiles.h"
 #include "decode/BmpDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
@@ -26,14 +26,11 @@ QImage DecodeBytes(const QByteArray& bytes)
     return BmpDecoder::Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }
 
-// Runs the real reader class on a file, as the loader does.
+// Reads a file into a slot, as the loader does.
 QImage ReadThroughReader(const QString& path, bool* loaded = nullptr)
 {
     TBufImage slot;
-    {
-        TZVBmp reader(&slot, path);
-        reader.Read();
-    }
+    LoadSlot(&slot, path, {});
     if (loaded)
         *loaded = slot.Loaded;
     return slot.Bitmap;
@@ -488,8 +485,41 @@ TEST(BmpBadInput, GivesAnEmptyPicture)
     }
 }
 
-// The reader class: a real JPEG misnamed .bmp, a missing file and a
-// truncated file all leave a ready slot with no picture.
+// A file whose pixels end early: the rows it holds where they belong, the
+// rest black, and the news that it was cut. Decode itself refuses it.
+TEST(BmpTruncated, GivesTheRowsPresent)
+{
+    // 1 × 3, 24 bits: one pixel and one byte of padding a row.
+    const QByteArray rows = Bytes({255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0});  // blue, green, red in file order
+    const QByteArray palette8 = Palette({R, G, B});
+    const struct {
+        const char* name;
+        QByteArray file;
+        QImage expected;  // null: no picture
+        bool truncated;
+    } cases[] = {
+        {"Complete", BmpFile(InfoHeader(1, 3, 24, 0), {}, rows), Picture(1, 3, {R, G, B}), false},
+        {"BottomUpCutAfterTwoRows", BmpFile(InfoHeader(1, 3, 24, 0), {}, rows.left(7)), Picture(1, 3, {K, G, B}), true},
+        {"TopDownCutAfterTwoRows", BmpFile(InfoHeader(1, -3, 24, 0), {}, rows.left(7)), Picture(1, 3, {B, G, K}), true},
+        {"NoWholeRow", BmpFile(InfoHeader(1, 3, 24, 0), {}, rows.left(2)), QImage(), true},
+        {"BitsOffsetPastTheEnd", BmpFile(InfoHeader(1, 3, 24, 0), {}, rows, 5000).left(70), QImage(), true},
+        {"RleEndsEarly", BmpFile(InfoHeader(2, 2, 8, 1), palette8, Bytes({2, 1, 0, 0})), Picture(2, 2, {K, K, G, G}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = BmpDecoder::DecodeAvailable(reinterpret_cast<const uint8_t*>(c.file.constData()),
+                                                        size_t(c.file.size()));
+        EXPECT_EQ(result.Truncated, c.truncated);
+        if (c.expected.isNull())
+            EXPECT_TRUE(result.Picture.isNull());
+        else
+            EXPECT_TRUE(SamePixels(result.Picture, c.expected));
+        EXPECT_EQ(DecodeBytes(c.file).isNull(), c.truncated);
+    }
+}
+
+// The reader: a real JPEG misnamed .bmp and a missing file leave a ready slot
+// with no picture; a truncated file the rows it holds.
 TEST(BmpReader, BadFilesLeaveAReadyEmptySlot)
 {
     QTemporaryDir dir;
@@ -500,12 +530,16 @@ TEST(BmpReader, BadFilesLeaveAReadyEmptySlot)
     TestFiles::Write(dir.filePath("cut.bmp"), full.left(full.size() - 7));
     TestFiles::Write(dir.filePath("whole.bmp"), full);
 
-    for (const char* name : {"photo.bmp", "missing.bmp", "cut.bmp"}) {
+    for (const char* name : {"photo.bmp", "missing.bmp"}) {
         SCOPED_TRACE(name);
         bool loaded = false;
         EXPECT_TRUE(ReadThroughReader(dir.filePath(name), &loaded).isNull());
         EXPECT_TRUE(loaded);
     }
+    const QImage cut = ReadThroughReader(dir.filePath("cut.bmp"));
+    ASSERT_EQ(cut.size(), QSize(3, 3));
+    EXPECT_EQ(cut.pixel(1, 2), qRgb(0x40, 0x40, 0x40));  // the bottom row comes first
+    EXPECT_EQ(cut.pixel(1, 0), qRgb(0, 0, 0));
     const QImage whole = ReadThroughReader(dir.filePath("whole.bmp"));
     ASSERT_EQ(whole.size(), QSize(3, 3));
     EXPECT_EQ(whole.pixel(1, 1), qRgb(0x40, 0x40, 0x40));

@@ -2,10 +2,12 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "decode/DecodePicture.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
@@ -61,6 +63,20 @@ QByteArray HugeJpeg(QByteArray jpeg)
     return jpeg;
 }
 
+// The size of a GIF's global colour table (after the 13 bytes of header and
+// logical screen descriptor).
+int GlobalTableBytes(const QByteArray& gif)
+{
+    const uint8_t flags = uint8_t(gif[10]);
+    return flags & 0x80 ? 3 << ((flags & 7) + 1) : 0;
+}
+
+// Where a BMP's pixels start (bfOffBits).
+qsizetype BitsOffset(const QByteArray& bmp)
+{
+    return qFromLittleEndian<quint32>(bmp.constData() + 10);
+}
+
 QByteArray Cut(const QByteArray& bytes, double part)
 {
     return bytes.left(qsizetype(bytes.size() * part));
@@ -81,22 +97,26 @@ TEST_F(DecodePictureTest, EachKindTellsHowItsDecodeEnded)
         QByteArray Bytes;
         TPictureKind Kind;
         TDecodeStatus Status;
-        QSize Size;  // of the picture, when Ok and still
+        QSize Size;  // of the picture, when one is given (Ok and still, or truncated)
         TDecodeParams Params = {};
         TDecodeLimits Limits = {};
     };
     const TCase cases[] = {
         {"jpeg", jpeg, TPictureKind::Jpeg, TDecodeStatus::Ok, QSize(64, 48)},
-        {"jpeg cut in half", Cut(jpeg, 0.5), TPictureKind::Jpeg, TDecodeStatus::Truncated, {}},
+        {"jpeg cut in half", Cut(jpeg, 0.5), TPictureKind::Jpeg, TDecodeStatus::Truncated, QSize(64, 48)},
         {"jpeg marker then noise", QByteArray("\xFF\xD8", 2) + QByteArray(200, 'x'), TPictureKind::Jpeg,
          TDecodeStatus::Corrupt, {}},
         {"gif named .jpg", gif, TPictureKind::Jpeg, TDecodeStatus::NotThisFormat, {}},
         {"jpeg of 65500 x 65500", HugeJpeg(jpeg), TPictureKind::Jpeg, TDecodeStatus::TooLarge, {}, noScreen},
         {"bmp", bmp, TPictureKind::Bmp, TDecodeStatus::Ok, QSize(40, 30)},
-        {"bmp without its pixels", bmp.left(60), TPictureKind::Bmp, TDecodeStatus::Corrupt, {}},
+        {"bmp cut in half", Cut(bmp, 0.5), TPictureKind::Bmp, TDecodeStatus::Truncated, QSize(40, 30)},
+        {"bmp without a row of pixels", bmp.left(BitsOffset(bmp) + 6), TPictureKind::Bmp, TDecodeStatus::Truncated, {}},
+        {"bmp header cut", bmp.left(30), TPictureKind::Bmp, TDecodeStatus::Corrupt, {}},
         {"jpeg named .bmp", jpeg, TPictureKind::Bmp, TDecodeStatus::NotThisFormat, {}},
         {"gif", gif, TPictureKind::Gif, TDecodeStatus::Ok, QSize(40, 30)},
         {"gif header only", gif.left(6), TPictureKind::Gif, TDecodeStatus::Corrupt, {}},
+        {"gif of no frame", gif.left(13 + GlobalTableBytes(gif)) + ';', TPictureKind::Gif,
+         TDecodeStatus::Corrupt, {}},
         {"gif over the canvas limit", gif, TPictureKind::Gif, TDecodeStatus::TooLarge, {}, {}, smallCanvas},
         {"bmp named .gif", bmp, TPictureKind::Gif, TDecodeStatus::NotThisFormat, {}},
         {"ico", ico, TPictureKind::Ico, TDecodeStatus::Ok, QSize(32, 32)},
@@ -109,7 +129,7 @@ TEST_F(DecodePictureTest, EachKindTellsHowItsDecodeEnded)
         ASSERT_FALSE(c.Bytes.isEmpty() && c.Status != TDecodeStatus::NotThisFormat) << c.Name;
         const TDecodeResult result = DecodePicture(c.Bytes, c.Kind, c.Params, c.Limits);
         EXPECT_EQ(result.Status, c.Status) << c.Name << ": " << StatusName(result.Status);
-        if (c.Status == TDecodeStatus::Ok)
+        if (c.Size.isValid())
             EXPECT_EQ(result.Picture.size(), c.Size) << c.Name;
         else
             EXPECT_TRUE(result.Picture.isNull()) << c.Name;
@@ -184,6 +204,9 @@ TEST_F(DecodePictureTest, TheSlotKeepsTheStatus)
         LoadSlot(&slot, Path(c.Name), {});
         EXPECT_TRUE(slot.Loaded) << c.Name;
         EXPECT_EQ(slot.Status, c.Status) << c.Name << ": " << StatusName(slot.Status);
+        // The rows a truncated file gave are kept for the view.
+        const bool picture = c.Status == TDecodeStatus::Ok || c.Status == TDecodeStatus::Truncated;
+        EXPECT_EQ(!slot.Bitmap.isNull(), picture) << c.Name;
         slot.Empty();
         EXPECT_EQ(slot.Status, TDecodeStatus::Ok) << c.Name;
     }

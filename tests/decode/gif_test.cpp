@@ -10,7 +10,7 @@
 
 #include "TestFiles.h"
 #include "decode/GifDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 using GifDecoder::TGifStatus;
 
@@ -129,13 +129,10 @@ uint32_t Pixel(const QImage& picture, int x, int y)
     return reinterpret_cast<const uint32_t*>(picture.constScanLine(y))[x];
 }
 
-TBufImage ReadWithTZVGif(const QString& path)
+TBufImage ReadWithLoadSlot(const QString& path)
 {
     TBufImage slot;
-    {
-        TZVGif reader(&slot, path);
-        reader.Read();
-    }
+    LoadSlot(&slot, path, {});
     return slot;
 }
 
@@ -205,7 +202,7 @@ TEST(GifStill, MatchesImageMagick)
     }
 }
 
-TEST(GifReader, OneFrameIsStillTwoFramesOrNoneAreAnimated)
+TEST(GifReader, OneFrameIsStillTwoFramesAreAnimatedNoneIsAnError)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -220,21 +217,24 @@ TEST(GifReader, OneFrameIsStillTwoFramesOrNoneAreAnimated)
         QByteArray Bytes;
         bool Picture;
         bool Animated;
+        TDecodeStatus Status;
     };
     const Case cases[] = {
-        {"one.gif", WriteGif(one), true, false},
-        {"two.gif", WriteGif(two), false, true},
-        {"none.gif", WriteGif(none), false, true},
+        {"one.gif", WriteGif(one), true, false, TDecodeStatus::Ok},
+        {"two.gif", WriteGif(two), false, true, TDecodeStatus::Ok},
+        // Nothing to show, and the view says why.
+        {"none.gif", WriteGif(none), false, false, TDecodeStatus::Corrupt},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.Name);
         TestFiles::Write(path, c.Bytes);
-        const TBufImage slot = ReadWithTZVGif(path);
+        const TBufImage slot = ReadWithLoadSlot(path);
         EXPECT_TRUE(slot.Loaded) << c.Name;
         EXPECT_EQ(!slot.Bitmap.isNull(), c.Picture) << c.Name;
         EXPECT_EQ(slot.Animated, c.Animated) << c.Name;
+        EXPECT_EQ(slot.Status, c.Status) << c.Name;
     }
-    EXPECT_EQ(ReadWithTZVGif(dir.filePath("one.gif")).Bitmap.pixel(3, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(ReadWithLoadSlot(dir.filePath("one.gif")).Bitmap.pixel(3, 3), qRgb(0, 0, 255));
 }
 
 // ---- animations ------------------------------------------------------------------
@@ -465,7 +465,7 @@ TEST(GifBadInput, DamagedFilesGiveNoPictureAndNeverAnimate)
             continue;
         const QString path = dir.filePath(QString("bad-%1.gif").arg(&c - cases));
         TestFiles::Write(path, c.Bytes);
-        const TBufImage slot = ReadWithTZVGif(path);
+        const TBufImage slot = ReadWithLoadSlot(path);
         EXPECT_TRUE(slot.Loaded) << c.Name;
         EXPECT_TRUE(slot.Bitmap.isNull()) << c.Name;
         EXPECT_FALSE(slot.Animated) << c.Name;

@@ -14,7 +14,7 @@
 
 #include "TestFiles.h"
 #include "decode/IcoDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 
@@ -254,11 +254,9 @@ TEST(IcoReader, CursorFileDecodesAndBadFilesLeaveAnEmptySlot)
 
     auto read = [&](const char* name, bool* loaded) {
         TBufImage slot;
-        {
-            TZVIco reader(&slot, dir.filePath(name));
-            reader.BackColor = 0x0000FF00;  // green
-            reader.Read();
-        }
+        TDecodeParams params;
+        params.BackColor = 0x0000FF00;  // green
+        LoadSlot(&slot, dir.filePath(name), params);
         *loaded = slot.Loaded;
         return slot.Bitmap;
     };

@@ -13,7 +13,7 @@
 
 #include "TestFiles.h"
 #include "decode/JpegDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 using JpegDecoder::TJpegStatus;
 
@@ -392,18 +392,12 @@ TEST(JpegColours, YcckMatchesImageMagickAndTheInks)
 TEST(JpegDecode, BadInputGivesAStatusAndNoPicture)
 {
     const QByteArray good = PatternJpeg(64, 48);
-    const QByteArray progressive = PatternJpeg(64, 48, Progressive);
-    const QByteArray arithmetic = PatternJpeg(64, 48, Arithmetic);
     QByteArray noScanData = good.left(good.indexOf(QByteArray("\xFF\xDA", 2)));
     QByteArray garbage(4096, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) & 0xFF);
     QByteArray badPrecision = good;
     badPrecision[good.indexOf(QByteArray("\xFF\xC0", 2)) + 4] = char(7);
-    // Cut inside the data of the last scan, after every table was read.
-    auto cutInLastScan = [](const QByteArray& jpeg) {
-        return jpeg.left(jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2)) + 40);
-    };
 
     struct Case {
         const char* Name;
@@ -417,9 +411,6 @@ TEST(JpegDecode, BadInputGivesAStatusAndNoPicture)
         {"gif", QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14), TJpegStatus::Unreadable},
         {"8-bit samples claimed as 7", badPrecision, TJpegStatus::Unreadable},
         {"header without scan", noScanData, TJpegStatus::Unreadable},
-        {"truncated in the scan", good.left(good.size() * 2 / 3), TJpegStatus::Truncated},
-        {"progressive, truncated", cutInLastScan(progressive), TJpegStatus::Truncated},
-        {"arithmetic, truncated", cutInLastScan(arithmetic), TJpegStatus::Truncated},
     };
     for (const Case& c : cases) {
         const auto result = DecodeBytes(c.Bytes);
@@ -434,6 +425,40 @@ TEST(JpegDecode, BadInputGivesAStatusAndNoPicture)
     // Without a screen size nothing is reduced.
     EXPECT_EQ(DecodeBytes(WithFrameSize(good, 20000, 15000), QSize(0, 0)).Status,
               TJpegStatus::TooLarge);
+}
+
+// A file that ends inside its data gives what libjpeg decoded: a baseline
+// file the rows it held and grey below them, a progressive or arithmetic one
+// the picture of the data it held. Truncated, so that the viewer says so.
+TEST(JpegDecode, TruncatedDataGivesTheRowsItHeld)
+{
+    // Cut in the middle of the scan data: the upper rows are whole.
+    const QByteArray baseline = PatternJpeg(64, 256);
+    const auto whole = DecodeBytes(baseline);
+    ASSERT_EQ(whole.Status, TJpegStatus::Ok);
+    const qsizetype scan = baseline.indexOf(QByteArray("\xFF\xDA", 2));
+    const auto cut = DecodeBytes(baseline.left(scan + (baseline.size() - scan) / 2));
+    ASSERT_EQ(cut.Status, TJpegStatus::Truncated);
+    ASSERT_EQ(cut.Picture.size(), QSize(64, 256));
+    for (int x = 0; x < 64; ++x) {
+        for (int y : {0, 50})
+            EXPECT_EQ(cut.Picture.pixel(x, y), whole.Picture.pixel(x, y)) << x << "," << y;
+        const QRgb filled = cut.Picture.pixel(x, 255);
+        for (int channel : {qRed(filled), qGreen(filled), qBlue(filled)})
+            EXPECT_NEAR(channel, 128, 2) << x;
+    }
+
+    // Cut inside the data of the last scan, after every table was read.
+    auto cutInLastScan = [](const QByteArray& jpeg) {
+        return jpeg.left(jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2)) + 40);
+    };
+    using TTune = void (*)(jpeg_compress_struct&);
+    const std::pair<const char*, TTune> tunes[] = {{"progressive", Progressive}, {"arithmetic", Arithmetic}};
+    for (const auto& [name, tune] : tunes) {
+        const auto result = DecodeBytes(cutInLastScan(PatternJpeg(64, 48, tune)));
+        EXPECT_EQ(result.Status, TJpegStatus::Truncated) << name;
+        EXPECT_EQ(result.Picture.size(), QSize(64, 48)) << name;
+    }
 }
 
 TEST(JpegDecode, DecoderMemoryAndScanCountAreBounded)
@@ -476,38 +501,35 @@ TEST(JpegDecode, MissingEndMarkerStillGivesTheWholePicture)
 
 // ---- the reader on real files --------------------------------------------------
 
-TBufImage ReadWithTZVJpeg(const QString& path, bool autoRotate, QSize screen = Screen1080)
+TBufImage ReadWithLoadSlot(const QString& path, bool autoRotate, QSize screen = Screen1080)
 {
     TBufImage slot;
-    {
-        TZVJpeg reader(&slot, path);
-        reader.AutoRotate = autoRotate;
-        reader.ScreenSize = screen;
-        reader.Read();
-    }
+    TDecodeParams params;
+    params.AutoRotate = autoRotate;
+    params.ScreenSize = screen;
+    LoadSlot(&slot, path, params);
     return slot;
 }
 
-TEST(TZVJpegReader, BadFilesGiveAnEmptyReadySlot)
+TEST(JpegLoadSlot, BadFilesGiveAnEmptyReadySlot)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray good = FlatJpeg(64, 48, 10, 20, 30);
     const std::pair<const char*, QByteArray> files[] = {
         {"empty.jpg", QByteArray()},
-        {"truncated.jpg", good.left(good.size() / 2)},
         {"text.jpg", QByteArray("this is not a picture\n")},
         {"gif.jpg", QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)},
     };
     for (const auto& [name, bytes] : files) {
         const QString path = dir.filePath(name);
         TestFiles::Write(path, bytes);
-        const TBufImage slot = ReadWithTZVJpeg(path, true);
+        const TBufImage slot = ReadWithLoadSlot(path, true);
         EXPECT_TRUE(slot.Loaded) << name;
         EXPECT_TRUE(slot.Bitmap.isNull()) << name;
         EXPECT_FALSE(slot.Animated) << name;
     }
-    const TBufImage missing = ReadWithTZVJpeg(dir.filePath("gone.jpg"), true);
+    const TBufImage missing = ReadWithLoadSlot(dir.filePath("gone.jpg"), true);
     EXPECT_TRUE(missing.Loaded);
     EXPECT_TRUE(missing.Bitmap.isNull());
 }
@@ -516,7 +538,7 @@ TEST(TZVJpegReader, BadFilesGiveAnEmptyReadySlot)
 // quarter red. Written by Pillow, which also writes the EXIF block; its JFIF
 // segment is dropped so the EXIF segment follows the start marker, as in a
 // camera's file.
-class TZVJpegOrientation : public ::testing::Test {
+class JpegLoadSlotOrientation : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -528,9 +550,9 @@ protected:
     QString Path;
 };
 
-TEST_F(TZVJpegOrientation, AutoRotateTurnsOrientation6Clockwise)
+TEST_F(JpegLoadSlotOrientation, AutoRotateTurnsOrientation6Clockwise)
 {
-    const TBufImage slot = ReadWithTZVJpeg(Path, true);
+    const TBufImage slot = ReadWithLoadSlot(Path, true);
     ASSERT_TRUE(slot.Loaded);
     ASSERT_EQ(slot.Bitmap.size(), QSize(1500, 2000));
     // Turned clockwise, the stored top-left quarter is at the top right.
@@ -539,9 +561,9 @@ TEST_F(TZVJpegOrientation, AutoRotateTurnsOrientation6Clockwise)
     EXPECT_GT(qBlue(slot.Bitmap.pixel(100, 100)), 200);
 }
 
-TEST_F(TZVJpegOrientation, WithoutAutoRotateThePictureIsShownAsStored)
+TEST_F(JpegLoadSlotOrientation, WithoutAutoRotateThePictureIsShownAsStored)
 {
-    const TBufImage slot = ReadWithTZVJpeg(Path, false);
+    const TBufImage slot = ReadWithLoadSlot(Path, false);
     ASSERT_EQ(slot.Bitmap.size(), QSize(2000, 1500));
     EXPECT_GT(qRed(slot.Bitmap.pixel(100, 100)), 200);
 }

@@ -5,7 +5,7 @@
 
 #include "TestFiles.h"
 #include "decode/ColorTransform.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 

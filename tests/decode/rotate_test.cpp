@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <vector>
 
-#include "TestFiles.h"
+#include "decode/DecodePicture.h"
 #include "decode/ZVRotateImage.h"
 #include "decode/TBufImage.h"
 
@@ -194,7 +194,6 @@ TEST(RotateSlot, FailedTurnLeavesTheSlotEmpty)
     TZVRotateImage noSlot(nullptr);
     EXPECT_EQ(noSlot.RotateRight(), nullptr);
     EXPECT_EQ(noSlot.RotateLeft(), nullptr);
-    noSlot.AutoRotate("whatever.jpg");
 }
 
 // ---------------------------------------------------------------- AutoRotate
@@ -219,54 +218,64 @@ QByteArray OrientedJpeg(int orientation, bool littleEndian)
            + tiff + QByteArray("\xFF\xD9", 2);
 }
 
-TEST(AutoRotate, TurnsOnlyForOrientationsSixAndEight)
+// A real JPEG of Pattern's colours with the APP1 segment of OrientedJpeg
+// right after its start marker, as cameras write it.
+QByteArray PhotoWithSegment(const QByteArray& segment)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    enum Turn { None, Right, Left };
-    struct Case {
-        const char* name;
-        QByteArray file;  // empty: no file at all
-        Turn turn;
-    };
-    const std::vector<Case> cases = {
-        {"1", OrientedJpeg(1, true), None},
-        {"3 (half turns are not corrected)", OrientedJpeg(3, false), None},
-        {"5 (mirrored)", OrientedJpeg(5, true), None},
-        {"6 II", OrientedJpeg(6, true), Right},
-        {"6 MM", OrientedJpeg(6, false), Right},
-        {"8 II", OrientedJpeg(8, true), Left},
-        {"8 MM", OrientedJpeg(8, false), Left},
-        {"no EXIF", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), None},
-        {"EXIF cut short", OrientedJpeg(6, true).left(20), None},
-        {"missing file", QByteArray(), None},
-    };
-    const QImage picture = Pattern(40, 30, QImage::Format_RGB32);
-    int index = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString("photo%1.jpg").arg(index++));
-        if (!c.file.isEmpty())
-            TestFiles::Write(path, c.file);
-        TBufImage slot;
-        slot.Bitmap = picture;
-        TZVRotateImage(&slot).AutoRotate(path);
-        if (c.turn == None)
-            EXPECT_TRUE(SamePicture(slot.Bitmap, picture));
-        else
-            EXPECT_TRUE(IsQuarterTurn(picture, slot.Bitmap, c.turn == Right));
-    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Pattern(40, 30, QImage::Format_RGB32).save(&buffer, "JPEG"));
+    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-TEST(AutoRotate, AnEmptySlotStaysEmpty)
+// The turn the decode gives a JPEG for its EXIF orientation, compared with
+// the same bytes decoded without turning.
+TEST(AutoRotate, TurnsOnlyForOrientationsSixAndEight)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("portrait.jpg");
-    TestFiles::Write(path, OrientedJpeg(6, true));
-    TBufImage slot;
-    TZVRotateImage(&slot).AutoRotate(path);
-    EXPECT_TRUE(slot.Bitmap.isNull());
+    enum Turn { None, Right, Left };
+    auto app1 = [](int orientation, bool littleEndian) {
+        const QByteArray file = OrientedJpeg(orientation, littleEndian);
+        return file.mid(2, file.size() - 4);  // without the start and end markers
+    };
+    const struct {
+        const char* name;
+        QByteArray segment;
+        Turn turn;
+    } cases[] = {
+        {"1", app1(1, true), None},
+        {"3 (half turns are not corrected)", app1(3, false), None},
+        {"5 (mirrored)", app1(5, true), None},
+        {"6 II", app1(6, true), Right},
+        {"6 MM", app1(6, false), Right},
+        {"8 II", app1(8, true), Left},
+        {"8 MM", app1(8, false), Left},
+        {"no EXIF", QByteArray(), None},
+    };
+    TDecodeParams turning;
+    turning.AutoRotate = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = PhotoWithSegment(c.segment);
+        const TDecodeResult stored = DecodePicture(bytes, TPictureKind::Jpeg, {});
+        ASSERT_EQ(stored.Status, TDecodeStatus::Ok);
+        const TDecodeResult result = DecodePicture(bytes, TPictureKind::Jpeg, turning);
+        if (c.turn == None)
+            EXPECT_TRUE(SamePicture(result.Picture, stored.Picture));
+        else
+            EXPECT_TRUE(IsQuarterTurn(stored.Picture, result.Picture, c.turn == Right));
+    }
+    EXPECT_EQ(ExifOrientation(OrientedJpeg(6, true).left(20)), 1) << "EXIF cut short";
+}
+
+// An orientation does not make a picture of bytes that hold none.
+TEST(AutoRotate, NoPictureStaysNoPicture)
+{
+    TDecodeParams turning;
+    turning.AutoRotate = true;
+    const TDecodeResult result = DecodePicture(OrientedJpeg(6, true), TPictureKind::Jpeg, turning);
+    EXPECT_NE(result.Status, TDecodeStatus::Ok);
+    EXPECT_TRUE(result.Picture.isNull());
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "TestFiles.h"
 #include "decode/LocalMemory.h"
 #include "decode/SPIs.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 TEST(SusieReader, PluginFormatsReachTheSlotThroughTheReaderChoice)
 {

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "GuiApp.h"
 #include "decode/GifDecoder.h"
@@ -283,6 +285,79 @@ TEST_F(ViewTest, AFailedDecodeClearsTheViewButCountsAsAnImage)
     View->AcceptImage(nullptr);
     EXPECT_FALSE(View->HasImage());
     EXPECT_EQ(View->ImageWidth(), -1);
+}
+
+// The title's size: the picture's, the header's of a refusal that read it,
+// nothing for a file that gave no picture; the rows of a truncated file count
+// as its picture.
+TEST_F(ViewTest, TheKnownSizeOfAPictureThatFailed)
+{
+    Open({200, 100});
+    const struct {
+        const char* Name;
+        QImage Picture;
+        TDecodeStatus Status;
+        QSize HeaderSize;
+        QSize Known;
+    } cases[] = {
+        {"shown", Solid(50, 40, Qt::red), TDecodeStatus::Ok, {}, {50, 40}},
+        {"truncated rows", Solid(30, 20, Qt::red), TDecodeStatus::Truncated, {}, {30, 20}},
+        {"corrupt", QImage(), TDecodeStatus::Corrupt, {}, {}},
+        {"too large, header read", QImage(), TDecodeStatus::TooLarge, {70000, 50000}, {70000, 50000}},
+    };
+    for (const auto& c : cases) {
+        auto slot = std::make_shared<TBufImage>();
+        slot->Bitmap = c.Picture;
+        slot->Status = c.Status;
+        slot->ImageSize = c.HeaderSize;
+        slot->Loaded = true;
+        View->AcceptImage(slot);
+        EXPECT_EQ(View->KnownImageSize(), c.Known) << c.Name;
+    }
+}
+
+// The start file's rows, drawn early from its head-start decode, get the
+// message of their truncation when the list delivers the same picture.
+TEST_F(ViewTest, ATruncatedPictureShownEarlyGetsItsMessage)
+{
+    Open({200, 100});
+    const QImage rows = Solid(30, 20, Qt::red);
+    View->ShowEarlyPicture(rows);
+    auto slot = std::make_shared<TBufImage>();
+    slot->Bitmap = rows;
+    slot->Status = TDecodeStatus::Truncated;
+    slot->Loaded = true;
+    View->AcceptImage(slot);
+    EXPECT_FALSE(View->FailureMessage().isEmpty());
+}
+
+// The list decodes with the parameters the view is given, not with what the
+// settings would make of them.
+TEST(ViewInit, TheListDecodesWithTheParametersGiven)
+{
+    EnsureGuiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("a.bmp");
+    ASSERT_TRUE(Solid(4, 4, Qt::red).save(path, "BMP"));
+    for (const bool autoRotate : {true, false}) {
+        TOption options{QString(), QSize(1920, 1080)};
+        options.AutoRotate = !autoRotate;
+        TDecodeParams params;
+        params.AutoRotate = autoRotate;
+        std::promise<bool> asked;
+        auto answer = asked.get_future();
+        std::once_flag once;
+        TPictureCanvas canvas({100, 100});
+        TZorvinView view(&canvas);
+        view.Init(&options, params, [](TLoaderMessage) {}, [&](TBufImage* slot, const QString&, bool rotate) {
+            std::call_once(once, [&] { asked.set_value(rotate); });
+            slot->Loaded = true;
+        });
+        view.OpenPath(path, false);
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no decode";
+        EXPECT_EQ(answer.get(), autoRotate);
+    }
 }
 
 TEST_F(ViewTest, AnAnimationIsCentredAndARepaintStartsItOver)

@@ -6,7 +6,7 @@
 
 #include "LoaderFixture.h"
 #include "decode/GifDecoder.h"
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 #include "imagelist/TFileSort.h"
 
 using ImageList = LoaderFixture;

@@ -7,7 +7,7 @@
 
 #include "PluginTest.h"
 
-#include "decode/uImageReaders.h"
+#include "decode/LoadSlot.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // at the first visit, one type's extensions ticked together, OK and Cancel
 // of the options dialog, adding (with the text checked), removing,
 // restoring the defaults, an extension without a type, and a
-// configuration that cannot be written.
+// configuration that cannot be written (shown, and logged on request).
 
 #include <QtTest>
 
@@ -324,7 +324,11 @@ private slots:
         QVERIFY(QDir().mkpath(Box->Files.MimeAppsList));  // a folder where the list should be
         auto page = MakePage();
         page->btnSelectAll->click();
+        // Logged too, when the rules ask for it.
+        QLoggingCategory::setFilterRules(QStringLiteral("zorvin.shellops=true"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^associations not applied: .*cannot write"));
         page->SaveSettings();
+        QLoggingCategory::setFilterRules(QString());
         QCOMPARE(Errors.size(), 1);
         QCOMPARE(Errors[0].Text, Lang::Text("CANTACCESSREGISTRY"));
         QCOMPARE(Errors[0].Caption, Lang::Text("ERROR"));

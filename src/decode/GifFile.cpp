@@ -1,16 +1,9 @@
+#include <exception>
+
 #include "decode/DecodeLog.h"
 #include "decode/DecodePicture.h"
 #include "decode/FileBytes.h"
 #include "decode/GifDecoder.h"
-#include "decode/uImageReaders.h"
-
-#include <exception>
-
-void TZVGif::Read()
-{
-    ReadAs(TPictureKind::Gif, TDecodeParams());
-    TZVImageReader::Read();
-}
 
 std::unique_ptr<TGifAnimation> LoadGifFile(const QString& path)
 {
