@@ -1,5 +1,6 @@
 #include "TiffPages.h"
 
+#include "PageColours.h"
 #include "TiffRead.h"
 
 namespace TiffPages {
@@ -7,7 +8,11 @@ namespace {
 
 class TPageSource : public PluginKit::TFrameSource {
 public:
-    TPageSource(const uint8_t* data, size_t size) : Source{data, size, 0}, Tiff(TiffRead::Open(Source), TIFFClose) {}
+    TPageSource(const uint8_t* data, size_t size) : Source{data, size, 0}, Tiff(TiffRead::Open(Source), TIFFClose)
+    {
+        if (Tiff)
+            FirstColours = ProfileKit::ForRgbPixels(TiffRead::PageProfile(Tiff.get()));
+    }
 
     bool Opened() const { return Tiff != nullptr; }
     TIFF* Get() const { return Tiff.get(); }
@@ -19,12 +24,16 @@ public:
         const bool next = TIFFCurrentDirectory(tiff) + 1 == tdir_t(index) && TIFFReadDirectory(tiff);
         if (!next && !TIFFSetDirectory(tiff, tdir_t(index)))
             return SPI_FILE_READ_ERROR;
-        return TiffRead::ReadPicture(tiff, out);
+        const int result = TiffRead::ReadPicture(tiff, out);
+        if (result == SPI_SUCCESS && index > 0)
+            PageColours::Convert(ProfileKit::ForRgbPixels(TiffRead::PageProfile(tiff)), FirstColours, out);
+        return result;
     }
 
 private:
     TiffRead::TSource Source;
     std::unique_ptr<TIFF, void (*)(TIFF*)> Tiff;
+    ProfileKit::TIcc FirstColours;  // what GetPictureProfile names
 };
 
 } // namespace

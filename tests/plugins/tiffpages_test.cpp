@@ -135,3 +135,37 @@ TEST_F(TiffPagesTest, BrokenOrHostileFilesGiveTheirReadablePages)
     }
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
 }
+
+TEST_F(TiffPagesTest, PagesInOtherColoursComeInTheColoursOfTheFirst)
+{
+    const QString srgb = QStringLiteral("/usr/share/color/icc/sRGB.icc");
+    const QString adobe = QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+    struct TCase {
+        const char* name;
+        QString first, second;  // each page's profile, empty for none
+        QStringList reference;  // ImageMagick's steps from page 1 to the first page's colours
+    };
+    const std::vector<TCase> cases = {
+        {"a profile on the second page only", {}, adobe, {"-profile", srgb}},
+        {"a profile on the first page only", adobe, {}, {"-profile", srgb, "-profile", adobe}},
+        {"the same profile on both", adobe, adobe, {}},
+    };
+    ASSERT_TRUE(Source(TSource::Color, 0).save(File("p0.png")));
+    ASSERT_TRUE(Source(TSource::Color, 5).save(File("p1.png")));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = [](const QString& name, const QString& profile) {
+            return QStringList{"(", name} + (profile.isEmpty() ? QStringList{} : QStringList{"-profile", profile})
+                + QStringList{")"};
+        };
+        ASSERT_TRUE(Run("convert", page("p0.png", c.first) + page("p1.png", c.second)
+                                       + QStringList{"-compress", "none", "a.tif"}));
+        ASSERT_TRUE(Run("convert", QStringList{"a.tif[1]"} + c.reference + QStringList{"ref1.png"}));
+        const QByteArray bytes = Read(File("a.tif"));
+        const auto set = Tiff.Frames(bytes);
+        ASSERT_EQ(set->Opened, SPI_SUCCESS);
+        ASSERT_EQ(set->Info.count, 2);
+        EXPECT_EQ(MaxDifference(set->Frame(0), Source(TSource::Color, 0)), 0);
+        EXPECT_LE(MaxDifference(set->Frame(1), Reference("ref1.png")), 2);
+    }
+}
