@@ -1,13 +1,12 @@
 #pragma once
 
 // The frame exports of one of our plug-ins (OpenFrames, GetFrame,
-// CloseFrames), called as the viewer calls them, and the reference side of
-// the frame tests: the Pillow script that writes animations and pages and
-// reads every frame back.
+// CloseFrames), called as the viewer calls them, and the scripts beside the
+// frame tests that write their fixtures.
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLibrary>
+
+#include <cstring>
 
 #include "PluginTest.h"
 
@@ -92,19 +91,9 @@ private:
 
 class TFrameTest : public TPluginTest {
 protected:
-    // Runs the Pillow script (the system's Python, which has Pillow).
+    // Runs the Pillow script that writes animations and pages (with the
+    // system's Python, which has Pillow).
     bool Pillow(const QStringList& args) { return Run("/usr/bin/python3", QStringList{Script("pillow_frames.py")} + args); }
-
-    // Pillow's frames of a file as ref<n>.png and what it says of them.
-    QJsonObject PillowFrames(const QString& name)
-    {
-        QProcess p;
-        p.setWorkingDirectory(Dir.path());
-        p.start("/usr/bin/python3", {Script("pillow_frames.py"), "read", name, "ref"});
-        p.waitForFinished(120000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    }
 
     static QString Script(const QString& name) { return QStringLiteral(PLUGIN_TEST_SCRIPTS) + name; }
 };

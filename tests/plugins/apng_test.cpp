@@ -4,7 +4,7 @@
 // transparent frames wrongly); then files written chunk by chunk
 // (make_apng.py) whose pixels are known, including broken and hostile ones.
 
-#include <QJsonArray>
+#include <numeric>
 
 #include "PluginFrames.h"
 
