@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "ApngLayout.h"
 #include "PngRead.h"
 
 namespace Apng {

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "ApngLayout.h"
 #include "FrameKit.h"
 
 namespace Apng {

@@ -26,15 +26,15 @@ def pixels(w, h, rgba):
 
 
 def main():
-    out, spec = sys.argv[1], json.loads(sys.argv[2])
-    cw, ch = spec["canvas"]
+    out, description = sys.argv[1], json.loads(sys.argv[2])
+    cw, ch = description["canvas"]
     frames = []
-    for f in spec["frames"]:
+    for f in description["frames"]:
         frames += [f] * f.get("repeat", 1)
     data = bytearray(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", cw, ch, 8, 6, 0, 0, 0)))
-    data += chunk(b"acTL", struct.pack(">II", spec.get("announce", len(frames)), spec.get("plays", 0)))
+    data += chunk(b"acTL", struct.pack(">II", description.get("announce", len(frames)), description.get("plays", 0)))
     seq = 0
-    if spec.get("separate_default"):
+    if description.get("separate_default"):
         data += chunk(b"IDAT", pixels(cw, ch, [0, 255, 0, 255]))
     cut = None
     for i, f in enumerate(frames):
@@ -45,12 +45,12 @@ def main():
         data += chunk(b"fcTL", control)
         seq += 1
         body = b"\x78\x9c garbage, no deflate stream" if f.get("bad_data") else pixels(w, h, f["rgba"])
-        if i == 0 and not spec.get("separate_default"):
+        if i == 0 and not description.get("separate_default"):
             data += chunk(b"IDAT", body)
         else:
             data += chunk(b"fdAT", struct.pack(">I", seq) + body, f.get("bad_crc", False))
             seq += 1
-        if spec.get("cut_in_frame") == i:
+        if description.get("cut_in_frame") == i:
             cut = len(data) - 6
     data += chunk(b"IEND", b"")
     with open(out, "wb") as file:
