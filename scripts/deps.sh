@@ -33,7 +33,7 @@ PACKAGES=(
   libx11-dev libxext-dev libxtst-dev libxdamage-dev
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
-  webp libtiff-tools libheif-examples libavif-bin libjxl-tools
+  webp libtiff-tools libheif-examples libavif-bin libjxl-tools apngdis
   # littleCMS's own converters and the profiles that colour fixtures are made with
   liblcms2-utils icc-profiles-free colord-data
 )
