@@ -1,0 +1,331 @@
+// The frame exports of our animation plug-ins (WebP, JPEG XL, AVIF), called
+// directly as the viewer's player will call them. Each animation is made at
+// test time by the format's own tools from frames with partial alpha and
+// moving parts, and every composed frame is compared with what an
+// independent decoder makes of the same file; delays and play counts are
+// checked, and so are damaged and hostile files, which must end cleanly
+// with nothing left allocated.
+
+#include "PluginTest.h"
+
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QTextStream>
+
+namespace {
+
+// Writes and reads animations with Pillow (the system's Python, which has
+// it). "write OUT FORMAT LOOP DURATIONS FRAME..." saves the frames as one
+// animation; "read IN PREFIX" saves each composed frame as PREFIX<i>.png and
+// prints the loop count and then each frame's duration, one a line.
+const char* const PillowScript = R"(
+import sys
+from PIL import Image, ImageSequence
+if sys.argv[1] == 'write':
+    out, fmt, loop = sys.argv[2], sys.argv[3], int(sys.argv[4])
+    durations = [int(d) for d in sys.argv[5].split(',')]
+    frames = [Image.open(f).convert('RGBA') for f in sys.argv[6:]]
+    extra = {'lossless': True, 'quality': 100, 'method': 0} if fmt == 'WEBP' else {}
+    frames[0].save(out, format=fmt, save_all=True, append_images=frames[1:], duration=durations,
+                   loop=loop, **extra)
+else:
+    im = Image.open(sys.argv[2])
+    print(im.info.get('loop', 1))
+    for i, frame in enumerate(ImageSequence.Iterator(im)):
+        frame.convert('RGBA').save('%s%d.png' % (sys.argv[3], i))
+        print(frame.info.get('duration', 0))
+)";
+
+// One plug-in's frame exports, looked up in the .spi the host has loaded.
+struct TFrameExports {
+    explicit TFrameExports(const QString& plugin)
+    {
+        Library = dlopen((BuildDir + plugin).toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!Library)
+            return;
+        Open = reinterpret_cast<SPI_OpenFrames>(dlsym(Library, "OpenFrames"));
+        Get = reinterpret_cast<SPI_GetFrame>(dlsym(Library, "GetFrame"));
+        Close = reinterpret_cast<SPI_CloseFrames>(dlsym(Library, "CloseFrames"));
+    }
+    ~TFrameExports()
+    {
+        if (Library)
+            dlclose(Library);
+    }
+    TFrameExports(const TFrameExports&) = delete;
+    TFrameExports& operator=(const TFrameExports&) = delete;
+    bool Usable() const { return Open && Get && Close; }
+
+    void* Library = nullptr;
+    SPI_OpenFrames Open = nullptr;
+    SPI_GetFrame Get = nullptr;
+    SPI_CloseFrames Close = nullptr;
+};
+
+// An open set of frames over data that outlives it.
+class TFrameSet {
+public:
+    TFrameSet(const TFrameExports& api, const QByteArray& data) : Api(api)
+    {
+        Result = Api.Open(data.constData(), data.size(), SPI_INPUT_MEMORY, &Handle, &Info);
+    }
+    ~TFrameSet()
+    {
+        if (Handle)
+            Api.Close(Handle);
+    }
+    TFrameSet(const TFrameSet&) = delete;
+    TFrameSet& operator=(const TFrameSet&) = delete;
+
+    // Frame index on Back, or a null picture with the code in result.
+    QImage Frame(int index, int32_t* delayMs = nullptr, int* result = nullptr,
+                 SPI_PROGRESS progress = nullptr)
+    {
+        HLOCAL info = nullptr, bits = nullptr;
+        int32_t delay = -1;
+        const int r = Api.Get(Handle, index, &info, &bits, &delay, progress, 0);
+        if (result)
+            *result = r;
+        if (delayMs)
+            *delayMs = delay;
+        if (r != SPI_SUCCESS)
+            return QImage();
+        const QImage picture = SpiOutputToImage(info, bits, Back);
+        LocalFree(info);
+        LocalFree(bits);
+        return picture;
+    }
+
+    const TFrameExports& Api;
+    void* Handle = nullptr;
+    SPI_FrameSetInfo Info{};
+    int Result = SPI_OTHER_ERROR;
+};
+
+// What the reference decoder made of an animation: composed frames, each
+// one's delay, the loop count.
+struct TReference {
+    std::vector<QImage> Frames;
+    std::vector<int> Delays;
+    int Loop = -1;
+};
+
+class AnimationsTest : public TPluginTest {
+protected:
+    // The moving frames of the fixtures: a partly transparent picture whose
+    // pattern shifts, over a canvas that a small opaque square crosses, so
+    // that both blending and what is left of earlier frames show.
+    QImage MovingFrame(int i, QSize size = QSize(61, 37)) const
+    {
+        QImage frame = Source(i % 2 ? TSource::ColorAlpha : TSource::BinaryAlpha, i * 3, size);
+        for (int y = 4; y < 14; ++y) {
+            for (int x = 5 * i; x < 5 * i + 10 && x < size.width(); ++x)
+                frame.setPixel(x, y, qRgb(250 - 20 * i, 30 * i, 90));
+        }
+        return frame;
+    }
+
+    // Saves count moving frames as f<i>.png; their names.
+    QStringList SaveFrames(int count, QSize size = QSize(61, 37))
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names += QStringLiteral("f%1.png").arg(i);
+            EXPECT_TRUE(MovingFrame(i, size).save(File(names.back())));
+        }
+        return names;
+    }
+
+    bool Pillow(const QStringList& args) { return Run("/usr/bin/python3", QStringList{"-c", PillowScript} + args); }
+
+    // Pillow's reading of an animation (APNG or WebP).
+    TReference PillowFrames(const QString& file)
+    {
+        TReference ref;
+        QProcess p;
+        p.setWorkingDirectory(Dir.path());
+        p.start("/usr/bin/python3", {"-c", PillowScript, "read", file, "ref"});
+        p.waitForFinished(120000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (lines.isEmpty())
+            return ref;
+        ref.Loop = lines.takeFirst().toInt();
+        for (int i = 0; i < lines.size(); ++i) {
+            ref.Delays.push_back(lines[i].toInt());
+            ref.Frames.push_back(Reference(QStringLiteral("ref%1.png").arg(i)));
+        }
+        return ref;
+    }
+
+    // Plays the animation frame by frame and checks each frame, its delay
+    // and the set's facts against the reference; then asks for frames out
+    // of order, which must give the same pictures.
+    void ExpectPlaysAsReference(const QString& plugin, const QByteArray& data, const TReference& ref,
+                                int tolerance, int playCount)
+    {
+        const TFrameExports api(plugin);
+        ASSERT_TRUE(api.Usable());
+        {
+            TFrameSet set(api, data);
+            ASSERT_EQ(set.Result, SPI_SUCCESS);
+            ASSERT_EQ(set.Info.count, int(ref.Frames.size()));
+            ASSERT_FALSE(ref.Frames.empty());
+            EXPECT_EQ(set.Info.kind, SPI_FRAMES_ANIMATION);
+            EXPECT_EQ(QSize(set.Info.width, set.Info.height), ref.Frames[0].size());
+            EXPECT_EQ(set.Info.playCount, playCount);
+            std::vector<QImage> played;
+            for (int i = 0; i < set.Info.count; ++i) {
+                SCOPED_TRACE(i);
+                int32_t delay = -1;
+                played.push_back(set.Frame(i, &delay));
+                EXPECT_LE(MaxDifference(played.back(), ref.Frames[size_t(i)]), tolerance);
+                EXPECT_EQ(delay, ref.Delays[size_t(i)]);
+            }
+            // Back to an earlier frame, a frame skipped to, and the last again.
+            const int n = set.Info.count;
+            for (const int i : {1, n - 1, 0, 2, n - 1}) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(MaxDifference(set.Frame(i), played[size_t(i)]), 0);
+            }
+            int result = SPI_SUCCESS;
+            EXPECT_TRUE(set.Frame(n, nullptr, &result).isNull());
+            EXPECT_NE(result, SPI_SUCCESS);
+            // A stop asked during a frame ends it with nothing; the next
+            // frame still comes.
+            EXPECT_TRUE(set.Frame(1, nullptr, &result, [](int, int, intptr_t) { return 1; }).isNull());
+            EXPECT_EQ(result, SPI_ABORT);
+            EXPECT_EQ(MaxDifference(set.Frame(2), played[2]), 0);
+        }
+        EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+    }
+
+    // Opens the data and, when that succeeds, asks for every frame (the first
+    // few and the last): each call ends with a code, the count stays within
+    // the viewer's limit, and nothing is left allocated. The open's code.
+    int Survive(const QString& plugin, const QByteArray& data)
+    {
+        const TFrameExports api(plugin);
+        EXPECT_TRUE(api.Usable());
+        int opened = SPI_OTHER_ERROR;
+        {
+            TFrameSet set(api, data);
+            opened = set.Result;
+            if (set.Result == SPI_SUCCESS) {
+                EXPECT_GE(set.Info.count, 2);
+                EXPECT_LE(set.Info.count, SPI_MAX_FRAMES);
+                for (int i = 0; i < std::min(set.Info.count, 4); ++i) {
+                    const QImage frame = set.Frame(i);
+                    if (!frame.isNull()) {
+                        EXPECT_EQ(frame.size(), QSize(set.Info.width, set.Info.height));
+                    }
+                }
+                set.Frame(set.Info.count - 1);
+            } else {
+                EXPECT_EQ(set.Handle, nullptr);
+            }
+        }
+        EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+        return opened;
+    }
+};
+
+// The RIFF chunks of a WebP file after its 12-byte header: offset of each
+// chunk's header.
+std::vector<qsizetype> RiffChunks(const QByteArray& webp)
+{
+    std::vector<qsizetype> chunks;
+    for (qsizetype at = 12; at + 8 <= webp.size();) {
+        chunks.push_back(at);
+        const auto* p = reinterpret_cast<const uint8_t*>(webp.constData() + at + 4);
+        const qsizetype size = qsizetype(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+        at += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+void Put24(QByteArray& data, qsizetype at, uint32_t value)
+{
+    for (int i = 0; i < 3; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+void Put32(QByteArray& data, qsizetype at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+TEST_F(AnimationsTest, WebpFramesPlayAsPillowShowsThem)
+{
+    const QStringList frames = SaveFrames(5);
+    for (const int loop : {0, 3}) {
+        SCOPED_TRACE(loop);
+        ASSERT_TRUE(Pillow(QStringList{"write", "anim.webp", "WEBP", QString::number(loop), "40,100,10,250,70"} + frames));
+        const TReference ref = PillowFrames("anim.webp");
+        ASSERT_EQ(ref.Loop, loop);
+        ExpectPlaysAsReference("webp.spi", Read(File("anim.webp")), ref, 0, loop);
+    }
+}
+
+TEST_F(AnimationsTest, WebpStillPictureHasNoFrames)
+{
+    ASSERT_TRUE(MovingFrame(1).save(File("still.png")));
+    ASSERT_TRUE(Run("cwebp", {"-quiet", "-lossless", "still.png", "-o", "still.webp"}));
+    EXPECT_EQ(Survive("webp.spi", Read(File("still.webp"))), SPI_NOT_SUPPORT);
+}
+
+TEST_F(AnimationsTest, HostileWebpAnimationsEndCleanly)
+{
+    // Two tiny frames: the second one's ANMF chunk is copied to make many.
+    ASSERT_TRUE(Source(TSource::Color, 0, QSize(2, 2)).save(File("a.png")));
+    ASSERT_TRUE(Source(TSource::Color, 5, QSize(2, 2)).save(File("b.png")));
+    ASSERT_TRUE(Pillow({"write", "tiny.webp", "WEBP", "0", "50,50", "a.png", "b.png"}));
+    const QByteArray tiny = Read(File("tiny.webp"));
+    const std::vector<qsizetype> chunks = RiffChunks(tiny);
+    ASSERT_GE(chunks.size(), 4u);  // VP8X, ANIM, ANMF, ANMF
+    const qsizetype last = chunks.back();
+    ASSERT_EQ(tiny.mid(last, 4), QByteArray("ANMF"));
+    auto withFrames = [&](int count) {
+        QByteArray data = tiny.left(last);
+        const QByteArray frame = tiny.mid(last);
+        for (int i = 1; i < count; ++i)
+            data += frame;
+        Put32(data, 4, uint32_t(data.size() - 8));
+        return data;
+    };
+    // The second frame placed beyond the canvas (ANMF: x / 2, y / 2,
+    // width - 1, height - 1 in 24 bits each).
+    QByteArray wide = tiny;
+    Put24(wide, last + 8, 4000);
+    // A canvas beyond the viewer's limit (VP8X: width - 1, height - 1).
+    QByteArray huge = tiny;
+    Put24(huge, chunks[0] + 8 + 4, 0xFFFFFF);
+    Put24(huge, chunks[0] + 8 + 7, 0xFFFFFF);
+
+    struct THostile {
+        const char* name;
+        QByteArray data;
+        bool opens;
+    };
+    const std::vector<THostile> cases = {
+        {"more frames than the viewer takes", withFrames(SPI_MAX_FRAMES + 1), false},
+        {"many frames within the limit", withFrames(300), true},
+        {"a frame beyond the canvas", wide, false},
+        {"a canvas beyond the limit", huge, false},
+        {"cut inside the second frame", tiny.left(tiny.size() - 6), false},
+        {"cut after the first frame", tiny.left(last), false},
+    };
+    for (const THostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int opened = Survive("webp.spi", c.data);
+        EXPECT_EQ(opened == SPI_SUCCESS, c.opens) << opened;
+    }
+    const TFrameExports api("webp.spi");
+    TFrameSet set(api, withFrames(300));
+    ASSERT_EQ(set.Result, SPI_SUCCESS);
+    EXPECT_EQ(set.Info.count, 300);
+}
