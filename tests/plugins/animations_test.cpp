@@ -34,7 +34,7 @@ else:
     print(im.info.get('loop', 1))
     for i, frame in enumerate(ImageSequence.Iterator(im)):
         frame.convert('RGBA').save('%s%d.png' % (sys.argv[3], i))
-        print(frame.info.get('duration', 0))
+        print(int(frame.info.get('duration', 0)))
 )";
 
 // One plug-in's frame exports, looked up in the .spi the host has loaded.
@@ -179,7 +179,9 @@ protected:
             for (int i = 0; i < set.Info.count; ++i) {
                 SCOPED_TRACE(i);
                 int32_t delay = -1;
-                played.push_back(set.Frame(i, &delay));
+                int result = SPI_OTHER_ERROR;
+                played.push_back(set.Frame(i, &delay, &result));
+                EXPECT_EQ(result, SPI_SUCCESS);
                 EXPECT_LE(MaxDifference(played.back(), ref.Frames[size_t(i)]), tolerance);
                 EXPECT_EQ(delay, ref.Delays[size_t(i)]);
             }
@@ -328,4 +330,55 @@ TEST_F(AnimationsTest, HostileWebpAnimationsEndCleanly)
     TFrameSet set(api, withFrames(300));
     ASSERT_EQ(set.Result, SPI_SUCCESS);
     EXPECT_EQ(set.Info.count, 300);
+}
+
+TEST_F(AnimationsTest, JxlFramesPlayAsDjxlShowsThem)
+{
+    // cjxl takes the animation from an APNG (keeping the delays, not the
+    // loop count); djxl writes its frames back as an APNG that Pillow reads.
+    ASSERT_TRUE(Pillow(QStringList{"write", "anim.png", "PNG", "0", "40,100,10,250,70"} + SaveFrames(5)));
+    struct TCase {
+        const char* name;
+        QString distance;
+        int tolerance;
+    };
+    for (const TCase& c : {TCase{"lossless", "0", 0}, TCase{"lossy", "1", 1}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunAll({{"cjxl", "-d", c.distance, "anim.png", "anim.jxl"}, {"djxl", "anim.jxl", "djxl.png"}}));
+        const TReference ref = PillowFrames("djxl.png");
+        EXPECT_EQ(ref.Delays, std::vector<int>({40, 100, 10, 250, 70}));
+        ExpectPlaysAsReference("jxl.spi", Read(File("anim.jxl")), ref, c.tolerance, 0);
+    }
+}
+
+TEST_F(AnimationsTest, BrokenJxlAnimationsEndCleanly)
+{
+    ASSERT_TRUE(Pillow(QStringList{"write", "anim.png", "PNG", "0", "40,100,10"} + SaveFrames(3)));
+    ASSERT_TRUE(Run("cjxl", {"-d", "0", "anim.png", "anim.jxl"}));
+    ASSERT_TRUE(MovingFrame(1).save(File("still.png")));
+    ASSERT_TRUE(Run("cjxl", {"-d", "0", "still.png", "still.jxl"}));
+    const QByteArray anim = Read(File("anim.jxl"));
+    QByteArray damaged = anim;
+    for (qsizetype i = 30; i < damaged.size(); i += 11)
+        damaged[i] = char(damaged[i] ^ 0x5A);
+    // Frames are counted from their headers: a cut inside the last frame's
+    // data may open, and then that frame fails.
+    struct TBroken {
+        const char* name;
+        QByteArray data;
+        bool mayOpen;
+    };
+    const std::vector<TBroken> cases = {
+        {"a still picture", Read(File("still.jxl")), false},
+        {"cut after the first frame", anim.left(anim.size() * 2 / 3), true},
+        {"cut in the headers", anim.left(20), false},
+        {"damaged frames", damaged, true},
+    };
+    for (const TBroken& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int opened = Survive("jxl.spi", c.data);
+        if (!c.mayOpen) {
+            EXPECT_NE(opened, SPI_SUCCESS);
+        }
+    }
 }
