@@ -382,3 +382,61 @@ TEST_F(AnimationsTest, BrokenJxlAnimationsEndCleanly)
         }
     }
 }
+
+TEST_F(AnimationsTest, AvifSequenceFramesPlayAsAvifdecShowsThem)
+{
+    // avifenc's timescale in ms, a duration before each frame.
+    QStringList encode = {"-s", "10", "--timescale", "1000"};
+    const QStringList frames = SaveFrames(5);
+    const int delays[] = {40, 100, 10, 250, 70};
+    for (int i = 0; i < frames.size(); ++i)
+        encode += QStringList{"--duration", QString::number(delays[i]), frames[i]};
+    ASSERT_TRUE(Run("avifenc", encode + QStringList{"anim.avif"}));
+    TReference ref;
+    for (int i = 0; i < frames.size(); ++i) {
+        const QString name = QStringLiteral("ref%1.png").arg(i);
+        ASSERT_TRUE(Run("avifdec", {"--index", QString::number(i), "anim.avif", name}));
+        ref.Frames.push_back(Reference(name));
+        ref.Delays.push_back(delays[i]);
+    }
+    const QByteArray data = Read(File("anim.avif"));
+    ExpectPlaysAsReference("heif.spi", data, ref, 1, 0);
+
+    // The first frame in the colours of the still picture, which libheif
+    // decodes.
+    const TFrameExports api("heif.spi");
+    TFrameSet set(api, data);
+    ASSERT_EQ(set.Result, SPI_SUCCESS);
+    EXPECT_LE(MaxDifference(set.Frame(0), Decode(data)), 1);
+}
+
+TEST_F(AnimationsTest, AvifStillsAndBrokenSequencesEndCleanly)
+{
+    const QStringList frames = SaveFrames(3);
+    ASSERT_TRUE(RunAll({{"avifenc", "-s", "10", frames[0], frames[1], frames[2], "anim.avif"},
+                        {"avifenc", "-s", "10", frames[0], "still.avif"},
+                        {"heif-enc", "-q", "90", frames[0], "-o", "still.heic"}}));
+    const QByteArray anim = Read(File("anim.avif"));
+    QByteArray damaged = anim;
+    for (qsizetype i = 300; i < damaged.size(); i += 13)
+        damaged[i] = char(damaged[i] ^ 0x5A);
+    struct TBroken {
+        const char* name;
+        QByteArray data;
+        bool mayOpen;
+    };
+    const std::vector<TBroken> cases = {
+        {"a still AVIF", Read(File("still.avif")), false},
+        {"a HEIC", Read(File("still.heic")), false},
+        {"cut after the first frame", anim.left(anim.size() * 2 / 3), true},
+        {"cut in the headers", anim.left(200), false},
+        {"damaged frames", damaged, true},
+    };
+    for (const TBroken& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int opened = Survive("heif.spi", c.data);
+        if (!c.mayOpen) {
+            EXPECT_NE(opened, SPI_SUCCESS);
+        }
+    }
+}
