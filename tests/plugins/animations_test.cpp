@@ -440,3 +440,34 @@ TEST_F(AnimationsTest, AvifStillsAndBrokenSequencesEndCleanly)
         }
     }
 }
+
+TEST_F(AnimationsTest, AvifSequenceFramesAreCutTurnedAndMirroredAsTheStill)
+{
+    // The still picture is libheif's, which applies the clean aperture, the
+    // rotation and the mirroring; every frame must sit on the same canvas.
+    // Opaque frames: avifenc leaves the still's alpha out when it turns.
+    const QStringList frames = {"c0.png", "c1.png"};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Source(TSource::Color, i * 5).save(File(frames[i])));
+    const std::vector<QStringList> transforms = {
+        {"--irot", "1"},
+        {"--irot", "2", "--imir", "0"},
+        {"--irot", "3", "--imir", "1"},
+        {"--imir", "1"},
+        {"--crop", "6,4,40,30"},
+        {"--crop", "6,4,40,30", "--irot", "1", "--imir", "0"},
+    };
+    const TFrameExports api("heif.spi");
+    for (const QStringList& transform : transforms) {
+        SCOPED_TRACE(transform.join(' ').toStdString());
+        ASSERT_TRUE(Run("avifenc", QStringList{"-s", "10"} + transform + frames + QStringList{"anim.avif"}));
+        const QByteArray data = Read(File("anim.avif"));
+        const QImage still = Decode(data);
+        ASSERT_FALSE(still.isNull());
+        TFrameSet set(api, data);
+        ASSERT_EQ(set.Result, SPI_SUCCESS);
+        EXPECT_EQ(QSize(set.Info.width, set.Info.height), still.size());
+        EXPECT_LE(MaxDifference(set.Frame(0), still), 1);
+        EXPECT_EQ(set.Frame(1).size(), still.size());
+    }
+}
