@@ -9,6 +9,7 @@
 #include "PluginTest.h"
 
 #include <dlfcn.h>
+#include <jxl/encode.h>
 
 #include <QDir>
 #include <QTextStream>
@@ -259,6 +260,58 @@ void Put32(QByteArray& data, qsizetype at, uint32_t value)
         data[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+// A lossless JPEG XL animation written through libjxl's encoder, which can
+// set what cjxl does not: the tick rate, the loop count and each frame's
+// duration in ticks. Empty when the encoder fails.
+QByteArray JxlAnimation(const std::vector<QImage>& frames, uint32_t ticksPerSecond, uint32_t loops,
+                        const std::vector<uint32_t>& ticks)
+{
+    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = uint32_t(frames[0].width());
+    info.ysize = uint32_t(frames[0].height());
+    info.bits_per_sample = 8;
+    info.num_extra_channels = 1;
+    info.alpha_bits = 8;
+    info.uses_original_profile = JXL_TRUE;
+    info.have_animation = JXL_TRUE;
+    info.animation.tps_numerator = ticksPerSecond;
+    info.animation.tps_denominator = 1;
+    info.animation.num_loops = loops;
+    JxlColorEncoding srgb;
+    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
+    if (JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS
+        || JxlEncoderSetColorEncoding(encoder.get(), &srgb) != JXL_ENC_SUCCESS)
+        return {};
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    JxlEncoderSetFrameLossless(settings, JXL_TRUE);
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        JxlFrameHeader header;
+        JxlEncoderInitFrameHeader(&header);
+        header.duration = ticks[i];
+        const QImage rgba = frames[i].convertToFormat(QImage::Format_RGBA8888);
+        if (JxlEncoderSetFrameHeader(settings, &header) != JXL_ENC_SUCCESS
+            || JxlEncoderAddImageFrame(settings, &format, rgba.constBits(), size_t(rgba.sizeInBytes()))
+                != JXL_ENC_SUCCESS)
+            return {};
+    }
+    JxlEncoderCloseInput(encoder.get());
+    QByteArray out(4096, 0);
+    for (qsizetype done = 0;;) {
+        auto* next = reinterpret_cast<uint8_t*>(out.data()) + done;
+        size_t room = size_t(out.size() - done);
+        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &room);
+        done = out.size() - qsizetype(room);
+        if (status == JXL_ENC_SUCCESS)
+            return out.left(done);
+        if (status != JXL_ENC_NEED_MORE_OUTPUT)
+            return {};
+        out.resize(out.size() * 2);
+    }
+}
+
 } // namespace
 
 TEST_F(AnimationsTest, WebpFramesPlayAsPillowShowsThem)
@@ -469,5 +522,37 @@ TEST_F(AnimationsTest, AvifSequenceFramesAreCutTurnedAndMirroredAsTheStill)
         EXPECT_EQ(QSize(set.Info.width, set.Info.height), still.size());
         EXPECT_LE(MaxDifference(set.Frame(0), still), 1);
         EXPECT_EQ(set.Frame(1).size(), still.size());
+    }
+}
+
+TEST_F(AnimationsTest, JxlDelaysFollowTheTickRateAndPlaysTheLoopCount)
+{
+    std::vector<QImage> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(MovingFrame(i));
+    struct TCase {
+        uint32_t rate, loops;
+        std::vector<uint32_t> ticks;
+        std::vector<int32_t> delays;
+    };
+    const std::vector<TCase> cases = {
+        {30, 3, {1, 3, 30}, {33, 100, 1000}},
+        {1000, 0, {40, 1, 2500}, {40, 1, 2500}},
+        {1, 1, {2, 1, 7}, {2000, 1000, 7000}},
+    };
+    const TFrameExports api("jxl.spi");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const QByteArray data = JxlAnimation(frames, c.rate, c.loops, c.ticks);
+        ASSERT_FALSE(data.isEmpty());
+        TFrameSet set(api, data);
+        ASSERT_EQ(set.Result, SPI_SUCCESS);
+        EXPECT_EQ(set.Info.count, 3);
+        EXPECT_EQ(set.Info.playCount, int(c.loops));
+        for (int i = 0; i < 3; ++i) {
+            int32_t delay = -1;
+            EXPECT_EQ(MaxDifference(set.Frame(i, &delay), OnBack(frames[size_t(i)])), 0);
+            EXPECT_EQ(delay, c.delays[size_t(i)]);
+        }
     }
 }
