@@ -473,12 +473,24 @@ TEST_F(AnimationsTest, AvifStillsAndBrokenSequencesEndCleanly)
     QByteArray damaged = anim;
     for (qsizetype i = 300; i < damaged.size(); i += 13)
         damaged[i] = char(damaged[i] ^ 0x5A);
+    // The sample table's counts, big-endian after the box type: stsz's
+    // count of sample sizes (which follow it), stts's first run of samples.
+    auto withCount = [&](const char* box, qsizetype offset, uint32_t count) {
+        QByteArray data = anim;
+        const qsizetype at = data.indexOf(box);
+        EXPECT_GT(at, 0) << box;
+        for (int i = 0; i < 4 && at > 0; ++i)
+            data[at + offset + i] = char((count >> (24 - 8 * i)) & 0xFF);
+        return data;
+    };
     struct TBroken {
         const char* name;
         QByteArray data;
         bool mayOpen;
     };
     const std::vector<TBroken> cases = {
+        {"more sample sizes claimed than the data holds", withCount("stsz", 12, 200000), false},
+        {"a run of samples longer than the sequence", withCount("stts", 12, 200000), true},
         {"a still AVIF", Read(File("still.avif")), false},
         {"a HEIC", Read(File("still.heic")), false},
         {"cut after the first frame", anim.left(anim.size() * 2 / 3), true},
