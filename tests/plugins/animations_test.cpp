@@ -438,29 +438,32 @@ TEST_F(AnimationsTest, BrokenJxlAnimationsEndCleanly)
 
 TEST_F(AnimationsTest, AvifSequenceFramesPlayAsAvifdecShowsThem)
 {
-    // avifenc's timescale in ms, a duration before each frame.
-    QStringList encode = {"-s", "10", "--timescale", "1000"};
     const QStringList frames = SaveFrames(5);
     const int delays[] = {40, 100, 10, 250, 70};
-    for (int i = 0; i < frames.size(); ++i)
-        encode += QStringList{"--duration", QString::number(delays[i]), frames[i]};
-    ASSERT_TRUE(Run("avifenc", encode + QStringList{"anim.avif"}));
-    TReference ref;
-    for (int i = 0; i < frames.size(); ++i) {
-        const QString name = QStringLiteral("ref%1.png").arg(i);
-        ASSERT_TRUE(Run("avifdec", {"--index", QString::number(i), "anim.avif", name}));
-        ref.Frames.push_back(Reference(name));
-        ref.Delays.push_back(delays[i]);
-    }
-    const QByteArray data = Read(File("anim.avif"));
-    ExpectPlaysAsReference("heif.spi", data, ref, 1, 0);
+    for (const QString depth : {"8", "10"}) {
+        SCOPED_TRACE(depth.toStdString());
+        // avifenc's timescale in ms, a duration before each frame.
+        QStringList encode = {"-s", "10", "-d", depth, "--timescale", "1000"};
+        for (int i = 0; i < frames.size(); ++i)
+            encode += QStringList{"--duration", QString::number(delays[i]), frames[i]};
+        ASSERT_TRUE(Run("avifenc", encode + QStringList{"anim.avif"}));
+        TReference ref;
+        for (int i = 0; i < frames.size(); ++i) {
+            const QString name = QStringLiteral("ref%1.png").arg(i);
+            ASSERT_TRUE(Run("avifdec", {"-d", "8", "--index", QString::number(i), "anim.avif", name}));
+            ref.Frames.push_back(Reference(name));
+            ref.Delays.push_back(delays[i]);
+        }
+        const QByteArray data = Read(File("anim.avif"));
+        ExpectPlaysAsReference("heif.spi", data, ref, 1, 0);
 
-    // The first frame in the colours of the still picture, which libheif
-    // decodes.
-    const TFrameExports api("heif.spi");
-    TFrameSet set(api, data);
-    ASSERT_EQ(set.Result, SPI_SUCCESS);
-    EXPECT_LE(MaxDifference(set.Frame(0), Decode(data)), 1);
+        // The first frame in the colours of the still picture, which libheif
+        // decodes (rounding 10 bits to 8 a little differently).
+        const TFrameExports api("heif.spi");
+        TFrameSet set(api, data);
+        ASSERT_EQ(set.Result, SPI_SUCCESS);
+        EXPECT_LE(MaxDifference(set.Frame(0), Decode(data)), depth == "8" ? 1 : 2);
+    }
 }
 
 TEST_F(AnimationsTest, AvifStillsAndBrokenSequencesEndCleanly)
