@@ -43,7 +43,12 @@ void DriveFrames(const char* buf, size_t size)
         int32_t delay = -1;
         if (GetFrame(frames, index, &hInfo, &hBits, &delay, nullptr, 0) != SPI_SUCCESS)
             continue;
-        if (SpiOutputToImage(hInfo, hBits, 0).isNull() || delay < 0)
+        // As for the still picture: only the viewer's own limits may refuse
+        // a frame (a canvas of 16 x 131084 is sound but beyond the side limit).
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(LocalLock(hInfo));
+        const bool fits = PictureLimits::Fits(header->biWidth, -int64_t(header->biHeight), 4);
+        LocalUnlock(hInfo);
+        if ((SpiOutputToImage(hInfo, hBits, 0).isNull() && fits) || delay < 0)
             __builtin_trap();
         LocalFree(hInfo);
         LocalFree(hBits);

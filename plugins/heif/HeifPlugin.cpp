@@ -1,13 +1,14 @@
 // The HEIF plug-in (libheif): HEIC and AVIF, 8 and 10 bits; the primary
 // image with the container's rotation and mirroring applied. Its colour
 // (an ICC profile, or coded primaries and curve) goes to the viewer as a
-// profile.
+// profile. AVIF sequences play their frames through libavif.
 
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "AvifFrames.h"
 #include "PluginKit.h"
 
 namespace {
@@ -90,11 +91,14 @@ struct THeif {
 
     static bool Sniff(const uint8_t* header, size_t size)
     {
-        // An ISO box file whose brands name HEIF or AVIF still images.
+        // An ISO box file whose brands name HEIF or AVIF still images, or an
+        // AVIF sequence (which libheif's check calls unsupported, though it
+        // reads the sequence's still picture).
         if (size < 12 || std::memcmp(header + 4, "ftyp", 4) != 0)
             return false;
         const heif_filetype_result type = heif_check_filetype(header, int(std::min<size_t>(size, 1 << 20)));
-        return type == heif_filetype_yes_supported || type == heif_filetype_maybe;
+        return type == heif_filetype_yes_supported || type == heif_filetype_maybe
+            || AvifFrames::NamesAvif(header, size);
     }
 
     static int Size(const uint8_t* data, size_t size, int64_t& w, int64_t& h, int& depth)
@@ -179,8 +183,15 @@ struct THeif {
         heif_nclx_color_profile_free(nclx);
         return icc;
     }
+
+    static int OpenFrames(const uint8_t* data, size_t size, SPI_FrameSetInfo& info,
+                          std::unique_ptr<PluginKit::TFrameSource>& source)
+    {
+        return AvifFrames::Open(data, size, info, source);
+    }
 };
 
 } // namespace
 
 SPI_IMAGE_PLUGIN(THeif, Texts)
+SPI_FRAMES_PLUGIN(THeif)

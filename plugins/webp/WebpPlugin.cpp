@@ -1,13 +1,17 @@
 // The WebP plug-in (libwebp): lossy, lossless and alpha; an animated file
-// shows its first frame, composed on a transparent canvas. An ICCP chunk's
-// profile is handed to the viewer.
+// shows its first frame, composed on a transparent canvas, and plays its
+// frames through the frame exports. An ICCP chunk's profile is handed to the
+// viewer.
 
 #include <webp/decode.h>
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
 
+#include "FrameKit.h"
 #include "PluginKit.h"
 
 namespace {
@@ -44,6 +48,62 @@ int FirstFrame(const uint8_t* data, size_t size, PluginKit::TOutput& out)
     WebPAnimDecoderDelete(decoder);
     return result;
 }
+
+// An animation's frames, composed by libwebp's animation decoder, which
+// keeps the canvas between frames: the next frame costs one frame's decode.
+class TWebpFrames : public PluginKit::TFrameSource {
+public:
+    explicit TWebpFrames(WebPAnimDecoder* decoder) : Decoder(decoder) {}
+    ~TWebpFrames() override { WebPAnimDecoderDelete(Decoder); }
+    TWebpFrames(const TWebpFrames&) = delete;
+    TWebpFrames& operator=(const TWebpFrames&) = delete;
+
+    int Frame(int32_t index, PluginKit::TOutput& out, int32_t& delayMs) override
+    {
+        WebPAnimInfo info;
+        if (!WebPAnimDecoderGetInfo(Decoder, &info))
+            return SPI_OTHER_ERROR;
+        // Going back starts over: every frame before builds the canvas.
+        if (index < Next) {
+            WebPAnimDecoderReset(Decoder);
+            Next = 0;
+        }
+        uint8_t* canvas = nullptr;
+        for (; Next <= index; ++Next) {
+            int timestamp = 0;
+            if (!WebPAnimDecoderGetNext(Decoder, &canvas, &timestamp) || !canvas) {
+                // The decoder's state is unknown now: the next call starts over.
+                Next = INT32_MAX;
+                return SPI_FILE_READ_ERROR;
+            }
+            if (Next < index && out.Stopped(Next + 1, index + 1)) {
+                Next = INT32_MAX;
+                return SPI_ABORT;
+            }
+        }
+        if (const int r = out.Begin(info.canvas_width, info.canvas_height); r != SPI_SUCCESS)
+            return r;
+        std::memcpy(out.Row(0), canvas, size_t(out.Stride() * out.Height));
+        delayMs = Duration(index);
+        return out.Stopped(1, 1) ? SPI_ABORT : SPI_SUCCESS;
+    }
+
+private:
+    // The frame's duration as its ANMF chunk gives it (frames count from 1
+    // in the demuxer).
+    int32_t Duration(int32_t index) const
+    {
+        WebPIterator frame;
+        if (!WebPDemuxGetFrame(WebPAnimDecoderGetDemuxer(Decoder), index + 1, &frame))
+            return 0;
+        const int duration = frame.duration;
+        WebPDemuxReleaseIterator(&frame);
+        return duration;
+    }
+
+    WebPAnimDecoder* Decoder;
+    int32_t Next = 0;  // the frame the decoder delivers next
+};
 
 struct TWebp {
     static std::string Codec()
@@ -135,8 +195,47 @@ struct TWebp {
         WebPDemuxDelete(demux);
         return icc;
     }
+
+    // The animation's canvas, frame count and loop count from the chunk
+    // headers. The demuxer has checked that every frame lies inside the
+    // canvas and that the data holds each frame it counts.
+    static int OpenFrames(const uint8_t* data, size_t size, SPI_FrameSetInfo& info,
+                          std::unique_ptr<PluginKit::TFrameSource>& source)
+    {
+        WebPBitstreamFeatures features;
+        if (size > MaxInput || WebPGetFeatures(data, size, &features) != VP8_STATUS_OK || !features.has_animation)
+            return SPI_NOT_SUPPORT;
+        // Checked before the animation decoder allocates its canvas.
+        if (!PluginKit::Fits(features.width, features.height))
+            return SPI_OUT_OF_ORDER;
+        WebPAnimDecoderOptions options;
+        if (!WebPAnimDecoderOptionsInit(&options))
+            return SPI_OTHER_ERROR;
+        options.color_mode = MODE_BGRA;
+        options.use_threads = 1;
+        const WebPData webp{data, size};
+        WebPAnimDecoder* decoder = WebPAnimDecoderNew(&webp, &options);
+        if (!decoder)
+            return SPI_OUT_OF_ORDER;
+        auto frames = std::make_unique<TWebpFrames>(decoder);
+        WebPAnimInfo anim;
+        if (!WebPAnimDecoderGetInfo(decoder, &anim))
+            return SPI_OTHER_ERROR;
+        if (anim.frame_count < 2)
+            return SPI_NOT_SUPPORT;
+        if (anim.frame_count > SPI_MAX_FRAMES)
+            return SPI_OUT_OF_ORDER;
+        info.kind = SPI_FRAMES_ANIMATION;
+        info.count = int32_t(anim.frame_count);
+        info.width = int32_t(anim.canvas_width);
+        info.height = int32_t(anim.canvas_height);
+        info.playCount = int32_t(std::min<uint32_t>(anim.loop_count, INT32_MAX));  // 0: forever
+        source = std::move(frames);
+        return SPI_SUCCESS;
+    }
 };
 
 } // namespace
 
 SPI_IMAGE_PLUGIN(TWebp, Texts)
+SPI_FRAMES_PLUGIN(TWebp)
