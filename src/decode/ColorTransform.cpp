@@ -95,15 +95,18 @@ std::shared_ptr<const TColorTransform> Make(const QByteArray& source, const QByt
         return {};  // sRGB to sRGB
     from = OrSrgb(std::move(from));
     to = OrSrgb(std::move(to));
+    // Both matrix/shaper profiles (the usual case) take the fast path, and
+    // two that describe the same colours (an sRGB file on an sRGB monitor)
+    // need no conversion at all; littleCMS's transform is kept for the rest.
+    std::unique_ptr<const TMatrixShaper> fast = TMatrixShaper::Make(from.get(), to.get());
+    if (fast && fast->IsNearIdentity())
+        return {};
     const cmsHTRANSFORM transform =
         cmsCreateTransformTHR(Context(), from.get(), Pixel32, to.get(), Pixel32, Intent, Flags);
     if (!transform) {
         qCDebug(lcDecode) << "no colour transform between the profiles: the picture keeps its values";
         return {};
     }
-    // Both matrix/shaper profiles (the usual case) take the fast path;
-    // littleCMS's transform is kept for the rest.
-    std::unique_ptr<const TMatrixShaper> fast = TMatrixShaper::Make(from.get(), to.get());
     return std::make_shared<const TColorTransform>(transform, std::move(fast));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,29 @@ std::unique_ptr<TMatrixShaper> TMatrixShaper::Make(void* source, void* monitor)
         if (sum * double(largestIn) + 0x2000 >= double(std::numeric_limits<int32_t>::max()))
             return {};
     return made;
+}
+
+bool TMatrixShaper::IsNearIdentity() const
+{
+    // A coefficient this far from the identity's moves some colour.
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(Matrix[r][k] - (r == k ? One : 0)) > 64)
+                return false;
+    std::vector<uint8_t> pixels(size_t(4) << 16);
+    for (uint32_t red = 0; red < 256; ++red) {
+        for (uint32_t i = 0; i < (1u << 16); ++i) {
+            pixels[4 * i] = uint8_t(i);
+            pixels[4 * i + 1] = uint8_t(i >> 8);
+            pixels[4 * i + 2] = uint8_t(red);
+        }
+        ConvertBgra(pixels.data(), 1 << 16);
+        for (uint32_t i = 0; i < (1u << 16); ++i)
+            if (std::abs(pixels[4 * i] - int(i & 0xFF)) > 1 || std::abs(pixels[4 * i + 1] - int(i >> 8)) > 1
+                || std::abs(pixels[4 * i + 2] - int(red)) > 1)
+                return false;
+    }
+    return true;
 }
 
 template <int R, int G, int B>

@@ -20,6 +20,13 @@ public:
     // not a plain matrix/shaper RGB profile or its numbers do not fit.
     static std::unique_ptr<TMatrixShaper> Make(void* source, void* monitor);
 
+    // True when every 8-bit colour comes out within one level of itself,
+    // the rounding of the conversion: two profiles of the same colours, such
+    // as an sRGB file's own profile on an sRGB monitor, where converting
+    // would only cost time. Checks all 2^24 colours when the matrix is close
+    // enough to the identity to make that possible.
+    bool IsNearIdentity() const;
+
     // Converts width pixels of B,G,R,A bytes (Qt's 32-bit pixels on a
     // little-endian machine) in place; the fourth byte stays as it is.
     void ConvertBgra(uint8_t* pixels, int width) const;

@@ -109,6 +109,25 @@ TEST(MatrixShaper, ArgbBytesMatchBgraBytes)
             ASSERT_EQ(argb[i + c], bgra[i + 3 - c]) << i / 4;
 }
 
+// Only a pair of profiles that leaves every colour within a level of itself
+// counts as the identity.
+TEST(MatrixShaper, IdentityOnlyForTheSameColours)
+{
+    const TProfile srgb = Open(""), otherSrgb = Open(""),
+                   adobe = Open("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+    EXPECT_TRUE(TMatrixShaper::Make(srgb.get(), otherSrgb.get())->IsNearIdentity());
+    EXPECT_FALSE(TMatrixShaper::Make(adobe.get(), srgb.get())->IsNearIdentity());
+    // Gamma 2.2 against sRGB's curve on the same primaries: one matrix, other tones.
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* const curves[3] = {gamma, gamma, gamma};
+    const TProfile gamma22(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(gamma);
+    EXPECT_FALSE(TMatrixShaper::Make(gamma22.get(), srgb.get())->IsNearIdentity());
+}
+
 // A profile whose colours littleCMS takes from a lookup table, or that is
 // not RGB, is left to littleCMS.
 TEST(MatrixShaper, RefusesProfilesWithTables)
