@@ -96,52 +96,69 @@ std::unique_ptr<TMatrixShaper> TMatrixShaper::Make(void* source, void* monitor)
 {
     if (!source || !monitor || !IsPlainMatrixShaper(source) || !IsPlainMatrixShaper(monitor))
         return {};
+    std::unique_ptr<TMatrixShaper> made(new TMatrixShaper);
+    if (!made->FillMatrix(source, monitor) || !made->FillTables(source, monitor) || !made->FitsIn32Bits())
+        return {};
+    return made;
+}
+
+bool TMatrixShaper::FillMatrix(void* source, void* monitor)
+{
     TMat3 toPcs, fromPcs, monitorToPcs;
     if (!ColorantMatrix(source, toPcs) || !ColorantMatrix(monitor, monitorToPcs)
         || !Invert(monitorToPcs, fromPcs))
-        return {};
-    std::unique_ptr<TMatrixShaper> made(new TMatrixShaper);
+        return false;
     // Relative colorimetric between two D50 PCS sides: the monitor's inverse
     // matrix after the source's, nothing in between.
-    double rowSum[3] = {};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k) {
             double sum = 0;
             for (int j = 0; j < 3; ++j)
                 sum += fromPcs[r][j] * toPcs[j][k];
             if (!std::isfinite(sum) || std::abs(sum) > 64)
-                return {};
-            made->Matrix[r][k] = ToFixed14(sum);
-            rowSum[r] += std::abs(double(made->Matrix[r][k]));
+                return false;
+            Matrix[r][k] = ToFixed14(sum);
         }
-    int32_t largestIn = 0;
-    for (int c = 0; c < 3; ++c) {
-        const cmsToneCurve* in = Curve(source, c);
-        const cmsToneCurve* out = Curve(monitor, c);
+    return true;
+}
+
+bool TMatrixShaper::FillTables(void* source, void* monitor)
+{
+    for (size_t c = 0; c < 3; ++c) {
+        const cmsToneCurve* in = Curve(source, int(c));
+        const cmsToneCurve* out = Curve(monitor, int(c));
         if (!in || !out)
-            return {};
-        for (int i = 0; i < 256; ++i) {
-            const double y = cmsEvalToneCurveFloat(in, cmsFloat32Number(i / 255.0));
+            return false;
+        for (size_t i = 0; i < 256; ++i) {
+            const double y = cmsEvalToneCurveFloat(in, cmsFloat32Number(double(i) / 255.0));
             if (!(std::abs(y) < 131072.0))
-                return {};
-            made->In[size_t(c)][size_t(i)] = ToFixed14(y);
-            largestIn = std::max(largestIn, std::abs(made->In[size_t(c)][size_t(i)]));
+                return false;
+            In[c][i] = ToFixed14(y);
         }
         cmsToneCurve* inverse = cmsReverseToneCurve(out);
         if (!inverse)
-            return {};
-        for (int i = 0; i <= One; ++i) {
-            double value = cmsEvalToneCurveFloat(inverse, cmsFloat32Number(i / 16384.0));
-            value = std::clamp(value, 0.0, 1.0);
-            made->Out[size_t(c)][size_t(i)] = From16To8(SaturateWord(value * 65535.0));
+            return false;
+        for (size_t i = 0; i <= size_t(One); ++i) {
+            const double value = cmsEvalToneCurveFloat(inverse, cmsFloat32Number(double(i) / 16384.0));
+            Out[c][i] = From16To8(SaturateWord(std::clamp(value, 0.0, 1.0) * 65535.0));
         }
         cmsFreeToneCurve(inverse);
     }
-    // The sums of products stay within 32 bits.
-    for (const double sum : rowSum)
+    return true;
+}
+
+bool TMatrixShaper::FitsIn32Bits() const
+{
+    int32_t largestIn = 0;
+    for (const auto& table : In)
+        for (const int32_t value : table)
+            largestIn = std::max(largestIn, std::abs(value));
+    for (const auto& row : Matrix) {
+        const double sum = std::abs(double(row[0])) + std::abs(double(row[1])) + std::abs(double(row[2]));
         if (sum * double(largestIn) + 0x2000 >= double(std::numeric_limits<int32_t>::max()))
-            return {};
-    return made;
+            return false;
+    }
+    return true;
 }
 
 bool TMatrixShaper::IsNearIdentity() const
@@ -170,19 +187,29 @@ bool TMatrixShaper::IsNearIdentity() const
 template <int R, int G, int B>
 void TMatrixShaper::Convert(uint8_t* pixels, int width) const
 {
+    // Held in locals: a store through the byte pointer could alias the
+    // members, which would have every pixel load them again.
     const int32_t* inR = In[0].data();
     const int32_t* inG = In[1].data();
     const int32_t* inB = In[2].data();
+    const uint8_t* outR = Out[0].data();
+    const uint8_t* outG = Out[1].data();
+    const uint8_t* outB = Out[2].data();
+    const int32_t m00 = Matrix[0][0], m01 = Matrix[0][1], m02 = Matrix[0][2];
+    const int32_t m10 = Matrix[1][0], m11 = Matrix[1][1], m12 = Matrix[1][2];
+    const int32_t m20 = Matrix[2][0], m21 = Matrix[2][1], m22 = Matrix[2][2];
+    const auto level = [](int32_t sum) {
+        const int32_t v = (sum + 0x2000) >> 14;
+        return size_t(v < 0 ? 0 : v > One ? One : v);
+    };
     for (int x = 0; x < width; ++x, pixels += 4) {
         const int32_t r = inR[pixels[R]], g = inG[pixels[G]], b = inB[pixels[B]];
-        int32_t out[3];
-        for (int c = 0; c < 3; ++c) {
-            const int32_t v = (Matrix[c][0] * r + Matrix[c][1] * g + Matrix[c][2] * b + 0x2000) >> 14;
-            out[c] = v < 0 ? 0 : v > One ? One : v;
-        }
-        pixels[R] = Out[0][size_t(out[0])];
-        pixels[G] = Out[1][size_t(out[1])];
-        pixels[B] = Out[2][size_t(out[2])];
+        const size_t red = level(m00 * r + m01 * g + m02 * b);
+        const size_t green = level(m10 * r + m11 * g + m12 * b);
+        const size_t blue = level(m20 * r + m21 * g + m22 * b);
+        pixels[R] = outR[red];
+        pixels[G] = outG[green];
+        pixels[B] = outB[blue];
     }
 }
 

@@ -35,6 +35,9 @@ public:
 
 private:
     TMatrixShaper() = default;
+    bool FillMatrix(void* source, void* monitor);
+    bool FillTables(void* source, void* monitor);
+    bool FitsIn32Bits() const;  // every sum of products the rows can make
     template <int R, int G, int B>
     void Convert(uint8_t* pixels, int width) const;
 
