@@ -168,18 +168,27 @@ bool TMatrixShaper::IsNearIdentity() const
         for (int k = 0; k < 3; ++k)
             if (std::abs(Matrix[r][k] - (r == k ? One : 0)) > 64)
                 return false;
-    std::vector<uint8_t> pixels(size_t(4) << 16);
-    for (uint32_t red = 0; red < 256; ++red) {
-        for (uint32_t i = 0; i < (1u << 16); ++i) {
-            pixels[4 * i] = uint8_t(i);
-            pixels[4 * i + 1] = uint8_t(i >> 8);
-            pixels[4 * i + 2] = uint8_t(red);
-        }
-        ConvertBgra(pixels.data(), 1 << 16);
-        for (uint32_t i = 0; i < (1u << 16); ++i)
-            if (std::abs(pixels[4 * i] - int(i & 0xFF)) > 1 || std::abs(pixels[4 * i + 1] - int(i >> 8)) > 1
-                || std::abs(pixels[4 * i + 2] - int(red)) > 1)
-                return false;
+    // Every third level of each channel, 0 and 255 among them: 636,056
+    // colours, a few milliseconds on the first picture of the pair where
+    // all 2^24 took seventy. Curves and matrix are smooth, so a colour
+    // between those moves as they do.
+    constexpr int Step = 3, Levels = 255 / Step + 1;
+    std::vector<uint8_t> pixels(size_t(4) * Levels * Levels);
+    for (int red = 0; red < 256; red += Step) {
+        uint8_t* pixel = pixels.data();
+        for (int green = 0; green < 256; green += Step)
+            for (int blue = 0; blue < 256; blue += Step, pixel += 4) {
+                pixel[0] = uint8_t(blue);
+                pixel[1] = uint8_t(green);
+                pixel[2] = uint8_t(red);
+            }
+        ConvertBgra(pixels.data(), Levels * Levels);
+        pixel = pixels.data();
+        for (int green = 0; green < 256; green += Step)
+            for (int blue = 0; blue < 256; blue += Step, pixel += 4)
+                if (std::abs(pixel[0] - blue) > 1 || std::abs(pixel[1] - green) > 1
+                    || std::abs(pixel[2] - red) > 1)
+                    return false;
     }
     return true;
 }

@@ -20,10 +20,10 @@ public:
     // not a plain matrix/shaper RGB profile or its numbers do not fit.
     static std::unique_ptr<TMatrixShaper> Make(void* source, void* monitor);
 
-    // True when every 8-bit colour comes out within one level of itself,
-    // the rounding of the conversion: two profiles of the same colours, such
-    // as an sRGB file's own profile on an sRGB monitor, where converting
-    // would only cost time. Checks all 2^24 colours when the matrix is close
+    // True when the colours come out within one level of themselves, the
+    // rounding of the conversion: two profiles of the same colours, such as
+    // an sRGB file's own profile on an sRGB monitor, where converting would
+    // only cost time. Checks a dense grid of colours when the matrix is close
     // enough to the identity to make that possible.
     bool IsNearIdentity() const;
 
