@@ -56,8 +56,10 @@ bool DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDec
                                     bands ? &*bands : nullptr);
     result.Status = FromJpeg(jpeg.Status);
     result.ImageSize = jpeg.ImageSize;
-    if (result.Status != TDecodeStatus::Ok)
-        return false;  // the decoder has stopped the band thread
+    // Without a picture the decoder has stopped the band thread; whatever
+    // picture it gives is converted whole, its rows decoded or not.
+    if (jpeg.Picture.isNull())
+        return false;
     if (bands)
         bands->Finish();
     result.Picture = std::move(jpeg.Picture);

@@ -120,20 +120,25 @@ TEST_F(BandConversionTest, SameAsConvertingTheWholePicture)
     }
 }
 
-// A file that ends early is refused as without conversion, and the decode
-// leaves no thread behind, whether it failed before the first band or after
+// A file that ends early comes out as it would without conversion, its
+// colours converted whole if it gives a picture at all, and the decode
+// leaves no thread behind, whether it stopped before the first band or after
 // several.
 TEST_F(BandConversionTest, TruncatedFileLeavesNoThread)
 {
-    const QByteArray tagged = Tagged(Bytes("plain.jpg"), TestFiles::Read(Profile("AdobeRGB1998")));
+    const QByteArray adobe = TestFiles::Read(Profile("AdobeRGB1998"));
+    const QByteArray tagged = Tagged(Bytes("plain.jpg"), adobe);
     const int before = Threads();
     for (const double kept : {0.1, 0.5, 0.9}) {
         SCOPED_TRACE(kept);
         const QByteArray cut = tagged.left(qsizetype(double(tagged.size()) * kept));
+        const TDecodeResult stored = DecodePicture(cut, TPictureKind::Jpeg, Params(false));
         const TDecodeResult managed = DecodePicture(cut, TPictureKind::Jpeg, Params(true));
-        EXPECT_EQ(managed.Status, DecodePicture(cut, TPictureKind::Jpeg, Params(false)).Status);
+        EXPECT_EQ(managed.Status, stored.Status);
         EXPECT_NE(managed.Status, TDecodeStatus::Ok);
-        EXPECT_TRUE(managed.Picture.isNull());
+        QImage expected = stored.Picture;
+        ConvertColors(expected, adobe, {});
+        EXPECT_EQ(managed.Picture, expected);
         EXPECT_EQ(Threads(), before);
     }
 }
