@@ -5,10 +5,15 @@
 // untagged at the viewer's scale (bench/decode_tagged_vs_untagged.sh prints the
 // ratios).
 //
+// A tagged JPEG is converted in bands on a second thread as it decodes
+// (decode/BandConversion.h), so the tagged decode costs about one band more.
+//
 // Then the transform alone on 3000 x 2000 pixels, Adobe RGB to sRGB, with the
 // flags the viewer uses (in place, alpha untouched) and the alternatives:
 // high-resolution precalculation, copying alpha, no optimisation, and the
-// viewer's transform on one thread or two. Each
+// viewer's transform (its matrix/shaper fast path for this pair) on one
+// thread or two, and on 6000 x 4000 pixels on two threads as a plug-in's
+// tagged picture is converted after its decode at full size. Each
 // alternative's largest and mean difference per channel from an unoptimised
 // floating-point conversion are reported as counters.
 //
@@ -165,6 +170,21 @@ void ViewerTransform(benchmark::State& state)
     TColorTransform::SetSplitPixels(int64_t(1) << 20);
 }
 
+// A plug-in's 24-megapixel tagged picture, converted after its decode on the
+// viewer's two threads.
+void ViewerTransformFull(benchmark::State& state)
+{
+    static const QImage full = Picture().scaled(Full);
+    const auto transform = TColorTransform::Between(Adobe, {});
+    QImage picture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        picture = full.copy();
+        state.ResumeTiming();
+        transform->Apply(picture);
+    }
+}
+
 // Making a transform, as on the first picture of each profile.
 void MakeTransform(benchmark::State& state)
 {
@@ -190,6 +210,7 @@ BENCHMARK(HighResPrecalc)->Unit(benchmark::kMillisecond)->UseRealTime()->Measure
 BENCHMARK(CopyAlpha)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(NoOptimize)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);
 BENCHMARK(ViewerTransform)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ViewerTransformFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(MakeTransform)->Arg(0)->Arg(cmsFLAGS_HIGHRESPRECALC)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "decode/DecodeLog.h"
+#include "decode/MatrixShaper.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr cmsUInt32Number Flags = 0;
 
 // Pictures of more pixels than this convert their rows on two threads: 3000 x
 // 2000 pixels took 101 ms instead of 161 ms on a busy two-core machine.
-std::atomic<qint64> SplitPixels{qint64(1) << 20};
+std::atomic<qint64> SplitAbove{qint64(1) << 20};
 
 void LogError(cmsContext, cmsUInt32Number code, const char* text)
 {
@@ -94,13 +95,19 @@ std::shared_ptr<const TColorTransform> Make(const QByteArray& source, const QByt
         return {};  // sRGB to sRGB
     from = OrSrgb(std::move(from));
     to = OrSrgb(std::move(to));
+    // Both matrix/shaper profiles (the usual case) take the fast path, and
+    // two that describe the same colours (an sRGB file on an sRGB monitor)
+    // need no conversion at all; littleCMS's transform is kept for the rest.
+    std::unique_ptr<const TMatrixShaper> fast = TMatrixShaper::Make(from.get(), to.get());
+    if (fast && fast->IsNearIdentity())
+        return {};
     const cmsHTRANSFORM transform =
         cmsCreateTransformTHR(Context(), from.get(), Pixel32, to.get(), Pixel32, Intent, Flags);
     if (!transform) {
         qCDebug(lcDecode) << "no colour transform between the profiles: the picture keeps its values";
         return {};
     }
-    return std::make_shared<const TColorTransform>(transform);
+    return std::make_shared<const TColorTransform>(transform, std::move(fast));
 }
 
 // The few pairs of profiles in use (one monitor, a handful of source
@@ -169,7 +176,10 @@ std::shared_ptr<const TColorTransform> TColorTransform::Between(const QByteArray
     return Cache().Find(source, monitor);
 }
 
-TColorTransform::TColorTransform(void* transform) : Transform(transform) {}
+TColorTransform::TColorTransform(void* transform, std::unique_ptr<const TMatrixShaper> fast)
+    : Transform(transform), Fast(std::move(fast))
+{
+}
 
 TColorTransform::~TColorTransform()
 {
@@ -178,7 +188,27 @@ TColorTransform::~TColorTransform()
 
 void TColorTransform::SetSplitPixels(qint64 pixels)
 {
-    SplitPixels = pixels;
+    SplitAbove = pixels;
+}
+
+qint64 TColorTransform::SplitPixels()
+{
+    return SplitAbove;
+}
+
+void TColorTransform::ConvertRows(uchar* first, qsizetype stride, int width, int rows) const
+{
+    if (!Fast) {
+        cmsDoTransformLineStride(Transform, first, first, cmsUInt32Number(width), cmsUInt32Number(rows),
+                                 cmsUInt32Number(stride), cmsUInt32Number(stride), 0, 0);
+        return;
+    }
+    for (int y = 0; y < rows; ++y, first += stride) {
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+            Fast->ConvertBgra(first, width);
+        else
+            Fast->ConvertArgb(first, width);
+    }
 }
 
 void TColorTransform::ApplyRows(QImage& picture, int firstRow, int endRow) const
@@ -191,16 +221,14 @@ void TColorTransform::ApplyRows(QImage& picture, int firstRow, int endRow) const
     auto* first = const_cast<uchar*>(picture.constBits()) + stride * firstRow;
     const int width = picture.width();
     if (picture.format() != QImage::Format_ARGB32_Premultiplied) {
-        cmsDoTransformLineStride(Transform, first, first, cmsUInt32Number(width),
-                                 cmsUInt32Number(endRow - firstRow), cmsUInt32Number(stride),
-                                 cmsUInt32Number(stride), 0, 0);
+        ConvertRows(first, stride, width, endRow - firstRow);
         return;
     }
     for (int y = firstRow; y < endRow; ++y, first += stride) {
         auto* row = reinterpret_cast<QRgb*>(first);
         for (int x = 0; x < width; ++x)
             row[x] = qUnpremultiply(row[x]);
-        cmsDoTransform(Transform, row, row, cmsUInt32Number(width));
+        ConvertRows(first, stride, width, 1);
         for (int x = 0; x < width; ++x)
             row[x] = qPremultiply(row[x]);
     }
@@ -236,7 +264,8 @@ void TColorTransform::Apply(QImage& picture) const
         picture = std::move(copy);
     }
     const int height = picture.height();
-    if (SplitPixels <= 0 || qint64(picture.width()) * height <= SplitPixels) {
+    const qint64 split = SplitAbove;
+    if (split <= 0 || qint64(picture.width()) * height <= split) {
         ApplyRows(picture, 0, height);
         return;
     }

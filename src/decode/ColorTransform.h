@@ -13,6 +13,8 @@
 #include <QImage>
 #include <memory>
 
+class TMatrixShaper;
+
 class TColorTransform {
 public:
     // The transform between two profiles, made once and cached for the few
@@ -21,7 +23,9 @@ public:
     static std::shared_ptr<const TColorTransform> Between(const QByteArray& source,
                                                          const QByteArray& monitor);
 
-    explicit TColorTransform(void* transform);  // takes a littleCMS transform over
+    // Takes a littleCMS transform over, and the fast path for the same pair
+    // where both profiles are matrix/shaper ones (null otherwise).
+    TColorTransform(void* transform, std::unique_ptr<const TMatrixShaper> fast);
     ~TColorTransform();
     TColorTransform(const TColorTransform&) = delete;
     TColorTransform& operator=(const TColorTransform&) = delete;
@@ -31,14 +35,20 @@ public:
     // the 32-bit ones are first turned into one of those.
     void Apply(QImage& picture) const;
 
+    // Converts rows of straight-alpha 32-bit pixels (Format_RGB32 or
+    // Format_ARGB32) in place, from first on, stride bytes apart.
+    void ConvertRows(uchar* first, qsizetype stride, int width, int rows) const;
+
     // The rows of larger pictures are shared between two threads; tests and
     // benchmarks set this to compare (0: never split).
     static void SetSplitPixels(qint64 pixels);
+    static qint64 SplitPixels();
 
 private:
     void ApplyRows(QImage& picture, int firstRow, int endRow) const;
 
     void* Transform;  // B,G,R,A bytes in and out, in place: alpha untouched
+    std::unique_ptr<const TMatrixShaper> Fast;
 };
 
 // Converts picture from source's colours to monitor's; false when nothing

@@ -1,7 +1,9 @@
 #include "decode/DecodePicture.h"
 
 #include <exception>
+#include <optional>
 
+#include "decode/BandConversion.h"
 #include "decode/ColorTransform.h"
 #include "decode/DecodeLog.h"
 #include "decode/EmbeddedProfile.h"
@@ -38,13 +40,31 @@ bool LooksLikeIcon(const QByteArray& bytes)
         && bytes[3] == 0;
 }
 
-void DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDecodeLimits& limits,
+// The file's profile is read from the markers before the decode, so that the
+// colours are converted band by band as the rows come (see BandConversion.h).
+// True when the picture's colours are converted already.
+bool DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDecodeLimits& limits,
                 TDecodeResult& result)
 {
-    auto jpeg = JpegDecoder::Decode(Data(bytes), size_t(bytes.size()), params.ScreenSize, limits.Jpeg);
+    const QByteArray profile = EmbeddedProfile::FromJpeg(bytes);
+    std::optional<TBandConversion> bands;
+    if (params.ManageColor) {
+        if (auto transform = TColorTransform::Between(profile, params.MonitorProfile))
+            bands.emplace(std::move(transform));
+    }
+    auto jpeg = JpegDecoder::Decode(Data(bytes), size_t(bytes.size()), params.ScreenSize, limits.Jpeg,
+                                    bands ? &*bands : nullptr);
     result.Status = FromJpeg(jpeg.Status);
     result.ImageSize = jpeg.ImageSize;
-    result.Picture = std::move(jpeg.Picture);  // a truncated file's rows too
+    // Without a picture the decoder has stopped the band thread; whatever
+    // picture it gives is converted whole, its rows decoded or not.
+    if (jpeg.Picture.isNull())
+        return false;
+    if (bands)
+        bands->Finish();
+    result.Picture = std::move(jpeg.Picture);
+    result.SourceProfile = profile;
+    return bands.has_value();
 }
 
 void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResult& result)
@@ -82,13 +102,11 @@ void TurnUpright(const QByteArray& bytes, TDecodeResult& result)
 }
 
 // The profile the file carried, for the properties window whether or not
-// colours are managed: JPEG and GIF from their bytes here, the plug-ins' as
-// they delivered it.
+// colours are managed: a GIF's from its bytes here, a JPEG's found before its
+// decode, the plug-ins' as they delivered it.
 void FindSourceProfile(const QByteArray& bytes, TPictureKind kind, TDecodeResult& result)
 {
-    if (kind == TPictureKind::Jpeg)
-        result.SourceProfile = EmbeddedProfile::FromJpeg(bytes);
-    else if (kind == TPictureKind::Gif)
+    if (kind == TPictureKind::Gif)
         result.SourceProfile = EmbeddedProfile::FromGif(bytes);
 }
 
@@ -117,9 +135,10 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         result.Status = TDecodeStatus::NotThisFormat;
         return result;
     }
+    bool converted = false;
     switch (kind) {
     case TPictureKind::Jpeg:
-        DecodeJpeg(bytes, params, limits, result);
+        converted = DecodeJpeg(bytes, params, limits, result);
         break;
     case TPictureKind::Gif:
         DecodeGif(bytes, limits, result);
@@ -161,7 +180,7 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     // A truncated picture's rows show too, in the same colours.
     if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
-        if (params.ManageColor)
+        if (params.ManageColor && !converted)
             ManageColors(params, result);
     }
     return result;

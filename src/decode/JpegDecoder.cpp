@@ -138,7 +138,7 @@ struct TDecodeState {
 };
 
 bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenSize,
-                const TJpegLimits& limits)
+                const TJpegLimits& limits, TRowSink* sink)
 {
     j_decompress_ptr cinfo = &s.Info;
     if (setjmp(s.Error.Jump))
@@ -179,6 +179,8 @@ bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenS
     }
 
     jpeg_start_decompress(cinfo);
+    if (sink)
+        sink->Started(s.Picture.bits(), s.Picture.bytesPerLine(), int(width), int(height));
     // Several rows per call: libjpeg emits rec_outbuf_height rows at once when
     // it can, which saves a copy through its own buffer.
     constexpr int Batch = 4;
@@ -196,6 +198,8 @@ bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenS
             for (int i = 0; i < got; ++i)
                 CmykRowToRgb32(rows[i], reinterpret_cast<uint32_t*>(s.Picture.scanLine(first + i)),
                                int(width), inverted);
+            if (sink)
+                sink->RowsDone(first + got);
         }
     } else {
         while (cinfo->output_scanline < cinfo->output_height) {
@@ -205,6 +209,8 @@ bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenS
                 rows[i] = s.Picture.scanLine(first + i);
             if (jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)) == 0)
                 return false;
+            if (sink)
+                sink->RowsDone(int(cinfo->output_scanline));
         }
     }
     // Every row is there. jpeg_finish_decompress would only look for the EOI
@@ -214,7 +220,8 @@ bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenS
 
 } // namespace
 
-TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize, const TJpegLimits& limits)
+TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize, const TJpegLimits& limits,
+                   TRowSink* rows)
 {
     TJpegResult result;
     if (!data || size == 0)
@@ -230,7 +237,9 @@ TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize, const TJp
     state.Error.Pub.emit_message = OnEmitMessage;
     state.Error.Pub.output_message = OnOutputMessage;
 
-    const bool ok = DecodeInto(state, data, size, screenSize, limits);
+    const bool ok = DecodeInto(state, data, size, screenSize, limits, rows);
+    if (!ok && rows)
+        rows->Failed();
     jpeg_destroy_decompress(&state.Info);
 
     result.ImageSize = state.ImageSize;

@@ -27,6 +27,19 @@ struct TJpegLimits {
     int MaxScans = 256;
 };
 
+// Told of the rows as the decode finishes them, so that work on them (the
+// colour conversion) can start before the last row is decoded. Started
+// comes once the picture exists; RowsDone(endRow) whenever the rows before
+// endRow are final, in growing order. A failed decode calls Failed before
+// the picture is freed; it returns once nothing touches the rows any more.
+class TRowSink {
+public:
+    virtual ~TRowSink() = default;
+    virtual void Started(uint8_t* bits, qsizetype stride, int width, int height) = 0;
+    virtual void RowsDone(int endRow) = 0;
+    virtual void Failed() = 0;
+};
+
 struct TJpegResult {
     TJpegStatus Status = TJpegStatus::Unreadable;
     QImage Picture;   // Format_RGB32; null unless Status is Ok or Truncated
@@ -52,6 +65,6 @@ QSize ScaledSize(QSize imageSize, int denominator);
 // the entropy-coded data (libjpeg's "corrupt data" warnings) keeps the
 // picture libjpeg produces, as most viewers do.
 TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize,
-                   const TJpegLimits& limits = {});
+                   const TJpegLimits& limits = {}, TRowSink* rows = nullptr);
 
 } // namespace JpegDecoder

@@ -65,6 +65,8 @@ TEST(ColorTransform, NothingToConvertKeepsThePixels)
         {"garbage profile", QByteArray(5000, 'x'), {}},
         {"truncated profile", adobe.left(adobe.size() / 2), {}},
         {"grey profile on an RGB picture", gray, {}},
+        {"sRGB file profile on an sRGB monitor", TestFiles::Read("/usr/share/color/icc/sRGB.icc"), {}},
+        {"another sRGB profile on an sRGB monitor", Icc("sRGB"), {}},
     };
     const QImage pattern = ColorFixtures::Pattern(40, 30);
     for (const auto& c : cases) {
