@@ -323,3 +323,50 @@ TEST_F(ProfileTest, PluginDecodeResultCarriesTheSourceProfile)
     EXPECT_EQ(result.Status, TDecodeStatus::Ok);
     EXPECT_EQ(result.SourceProfile, Read(prophoto));
 }
+
+// With colour management on, every plug-in format's tagged picture comes out
+// as littleCMS converts its stored pixels from the file's profile into the
+// monitor's (sRGB here); untagged ones keep their pixels.
+TEST_F(ProfileTest, ManagedPicturesOfEveryFormatShowTheLittleCmsColours)
+{
+    const QString adobe = Colord + "AdobeRGB1998.icc", swapped = Colord + "SwappedRedAndGreen.icc";
+    const struct {
+        const char* name;
+        std::vector<QStringList> commands;  // make out.<ext> from src.png
+        const char* file;
+    } cases[] = {
+        {"png", {{"convert", "src.png", "-profile", swapped, "out.png"}}, "out.png"},
+        {"webp", {{"convert", "src.png", "-define", "webp:lossless=true", "-profile", swapped, "out.webp"}},
+         "out.webp"},
+        {"tiff", {{"convert", "src.png", "-profile", adobe, "out.tif"}}, "out.tif"},
+        {"avif", {{"avifenc", "--icc", swapped, "src.png", "out.avif"}}, "out.avif"},
+        {"avif coded Display P3", {{"avifenc", "--cicp", "12/13/6", "src.png", "out.avif"}}, "out.avif"},
+        {"heic", {{"convert", "src.png", "-profile", swapped, "a.png"}, {"heif-enc", "a.png", "-o", "out.heic"}},
+         "out.heic"},
+        {"jxl", {{"convert", "src.png", "-profile", adobe, "a.png"}, {"cjxl", "-d", "0", "a.png", "out.jxl"}},
+         "out.jxl"},
+        {"png untagged", {{"convert", "src.png", "PNG24:out.png"}}, "out.png"},
+    };
+    TDecodeParams stored, managed;
+    stored.Plugins = managed.Plugins = Plugins.get();
+    managed.ManageColor = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Source(TSource::Color).save(File("src.png")));
+        if (!RunAll(c.commands))
+            continue;
+        const QByteArray bytes = Read(File(c.file));
+        const TDecodeResult as = DecodePicture(bytes, TPictureKind::Plugin, stored);
+        const TDecodeResult shown = DecodePicture(bytes, TPictureKind::Plugin, managed);
+        ASSERT_EQ(shown.Status, TDecodeStatus::Ok);
+        ASSERT_FALSE(as.Picture.isNull());
+        const QImage expected = as.SourceProfile.isEmpty() ? as.Picture : InSrgb(as.Picture, as.SourceProfile);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_LE(MaxDifference(shown.Picture.convertToFormat(QImage::Format_RGB32),
+                                expected.convertToFormat(QImage::Format_RGB32)), 1);
+        // A swapped-channel profile shows plainly: the stored red is not what shows.
+        if (QString(c.name) == "png")
+            EXPECT_GT(MaxDifference(shown.Picture.convertToFormat(QImage::Format_RGB32),
+                                    as.Picture.convertToFormat(QImage::Format_RGB32)), 100);
+    }
+}
