@@ -145,8 +145,15 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         // knows these bytes.
         if (params.Plugins)
             result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor,
-                                              &result.SourceProfile);
+                                              &result.SourceProfile, &result.Animation,
+                                              limits.Gif.FrameBudgetBytes);
         result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
+        // Frames decoded here, on the decoding thread, as a GIF's: the slot
+        // then holds the animation and no still picture.
+        if (result.Animation) {
+            result.Animated = true;
+            result.Picture = QImage();
+        }
         break;
     case TPictureKind::None:
         result.Status = TDecodeStatus::NotThisFormat;

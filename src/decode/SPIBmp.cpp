@@ -1,5 +1,7 @@
 #include "decode/SPIBmp.h"
 
+#include "decode/PluginFrames.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -340,6 +342,7 @@ QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
 {
     ReleaseData();
     Profile.clear();
+    DecodedBy = nullptr;
     // The second try skips a MacBinary header; with no data after those 128
     // bytes there is nothing to try.
     std::vector<size_t> offsets{0};
@@ -351,8 +354,11 @@ QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
             if (TryPlugin(*spi, offset))
                 picture = TakeSpiOutput(InfoHandle, BitsHandle, BackColor);
             ReleaseData();
-            if (!picture.isNull())
+            if (!picture.isNull()) {
+                DecodedBy = spi;
+                DecodedOffset = offset;
                 return picture;
+            }
             Profile.clear();
         }
     }
@@ -431,7 +437,8 @@ QByteArray TInSPIAbleData::FetchProfile(TInSPI& spi, const char* data, intptr_t 
 }
 
 QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-                        uint32_t backColor, QByteArray* profile)
+                        uint32_t backColor, QByteArray* profile,
+                        std::unique_ptr<TGifAnimation>* animation, int64_t frameBudgetBytes)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     const size_t size = size_t(bytes.size());
@@ -445,10 +452,15 @@ QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const 
         QImage decoded = job.Decode(plugins->GetSPIs(fileName));
         if (profile)
             *profile = job.Profile;
+        if (animation && job.DecodedBy)
+            *animation = PluginFrames::OpenAnimation(*job.DecodedBy, bytes.mid(qsizetype(job.DecodedOffset)),
+                                                     backColor, frameBudgetBytes);
         return decoded;
     };
     if (profile)
         profile->clear();
+    if (animation)
+        animation->reset();
     const bool bmpName = fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
     QImage picture = bmpName ? BmpDecoder::Decode(data, size) : viaPlugins();
     if (picture.isNull())

@@ -1,0 +1,29 @@
+#pragma once
+
+// The frames of an animation a plug-in reads (APNG, animated WebP, JPEG XL,
+// AVIF sequences), through its optional OpenFrames / GetFrame / CloseFrames.
+
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+
+#include "decode/GifDecoder.h"
+
+class TInSPI;
+
+namespace PluginFrames {
+
+// Asks the plug-in that has just decoded these bytes for their frames, on
+// the calling thread. Every frame is held when count x canvas x 4 fits the
+// budget; else the animation keeps the bytes and the plug-in's handle and
+// has its frames made as they are played (the handle closed with it). Null
+// for a plug-in without the exports, data of one frame, a set of pages, a
+// set whose frames do not fit even streamed, and one of fewer than two
+// readable frames: the caller's single picture stays.
+std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint32_t backColor,
+                                             int64_t budgetBytes = GifDecoder::FrameBudgetBytes);
+
+// SPI_FrameSetInfo's playCount (0 for ever, n plays) as a GIF loop count.
+int LoopCountOfPlays(int playCount);
+
+} // namespace PluginFrames
