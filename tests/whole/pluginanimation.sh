@@ -19,7 +19,7 @@ PY
 
 start_x
 start "$PICS"
-WID=$(wait_title "anim\\.png")
+WID=$(wait_title ".*anim\\.png.*")
 [[ -n "$WID" ]] || fail "no window titled with anim.png: $(cat "$WORK/viewer.log")"
 for round in 1 2; do
   wait_near "$WID" 200 30 30 9 || fail "round $round: the red frame is not on screen: $(centre_colour "$WID")"
