@@ -8,6 +8,8 @@
 #include "decode/ExifInfo.h"
 #include "decode/FileBytes.h"
 #include "decode/MzFileUtils.h"
+#include "decode/PluginFrames.h"
+#include "decode/SPIs.h"
 #include "decode/SPIBmp.h"
 #include "decode/TZorvinImageType.h"
 #include "decode/ZVRotateImage.h"
@@ -109,6 +111,24 @@ void ManageColors(const TDecodeParams& params, TDecodeResult& result)
         result.Animation->StreamColors = transform;
 }
 
+// The frames made later come in the picture's colours.
+void ManageLaterColors(const TDecodeParams& params, TDecodeResult& result)
+{
+    auto transform = TColorTransform::Between(result.SourceProfile, params.MonitorProfile);
+    if (!transform || !result.FramesLater)
+        return;
+    result.FramesLater = [later = std::move(result.FramesLater), transform = std::move(transform)] {
+        std::unique_ptr<TGifAnimation> animation = later();
+        if (!animation)
+            return animation;
+        for (QImage& frame : animation->Frames)
+            transform->Apply(frame);
+        if (animation->Streamed())
+            animation->StreamColors = transform;
+        return animation;
+    };
+}
+
 TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
                      const TDecodeLimits& limits)
 {
@@ -117,6 +137,7 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         result.Status = TDecodeStatus::NotThisFormat;
         return result;
     }
+    TSPIBitmap::TDecodedBy decodedBy;
     switch (kind) {
     case TPictureKind::Jpeg:
         DecodeJpeg(bytes, params, limits, result);
@@ -145,15 +166,13 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         // knows these bytes.
         if (params.Plugins)
             result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor,
-                                              &result.SourceProfile, &result.Animation,
-                                              limits.Gif.FrameBudgetBytes);
+                                              &result.SourceProfile, &decodedBy);
         result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
-        // Frames decoded here, on the decoding thread, as a GIF's: the slot
-        // then holds the animation and no still picture.
-        if (result.Animation) {
-            result.Animated = true;
-            result.Picture = QImage();
-        }
+        if (decodedBy.Plugin && decodedBy.Plugin->HasFrames())
+            result.FramesLater = [spi = decodedBy.Plugin, bytes = bytes.mid(qsizetype(decodedBy.Offset)),
+                                  back = params.BackColor, budget = limits.Gif.FrameBudgetBytes] {
+                return PluginFrames::OpenAnimation(*spi, bytes, back, budget);
+            };
         break;
     case TPictureKind::None:
         result.Status = TDecodeStatus::NotThisFormat;
@@ -168,8 +187,10 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     // A truncated picture's rows show too, in the same colours.
     if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
-        if (params.ManageColor)
+        if (params.ManageColor) {
             ManageColors(params, result);
+            ManageLaterColors(params, result);
+        }
     }
     return result;
 }
@@ -246,6 +267,7 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.Bitmap = std::move(result.Picture);
     slot.Animated = result.Animated;
     slot.Animation = std::move(result.Animation);
+    slot.FramesLater = std::move(result.FramesLater);
     slot.Status = result.Status;
     slot.ImageSize = result.ImageSize;
     slot.SourceProfile = std::move(result.SourceProfile);

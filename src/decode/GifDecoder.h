@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     // frames are converted once, when decoded.
     std::shared_ptr<const TColorTransform> StreamColors;
 };
+
+// Makes an animation's frames later, on the loader's thread, once its first
+// frame is on screen; null when there is no animation after all.
+using TFramesLater = std::function<std::unique_ptr<TGifAnimation>()>;
 
 namespace GifDecoder {
 

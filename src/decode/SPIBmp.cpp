@@ -1,7 +1,5 @@
 #include "decode/SPIBmp.h"
 
-#include "decode/PluginFrames.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -437,8 +435,7 @@ QByteArray TInSPIAbleData::FetchProfile(TInSPI& spi, const char* data, intptr_t 
 }
 
 QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-                        uint32_t backColor, QByteArray* profile,
-                        std::unique_ptr<TGifAnimation>* animation, int64_t frameBudgetBytes)
+                        uint32_t backColor, QByteArray* profile, TDecodedBy* decodedBy)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     const size_t size = size_t(bytes.size());
@@ -452,15 +449,14 @@ QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const 
         QImage decoded = job.Decode(plugins->GetSPIs(fileName));
         if (profile)
             *profile = job.Profile;
-        if (animation && job.DecodedBy)
-            *animation = PluginFrames::OpenAnimation(*job.DecodedBy, bytes.mid(qsizetype(job.DecodedOffset)),
-                                                     backColor, frameBudgetBytes);
+        if (decodedBy)
+            *decodedBy = {job.DecodedBy, job.DecodedOffset};
         return decoded;
     };
     if (profile)
         profile->clear();
-    if (animation)
-        animation->reset();
+    if (decodedBy)
+        *decodedBy = {};
     const bool bmpName = fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
     QImage picture = bmpName ? BmpDecoder::Decode(data, size) : viaPlugins();
     if (picture.isNull())

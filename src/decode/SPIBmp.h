@@ -13,10 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "SusiePlugin.h"
-#include "decode/GifDecoder.h"
 
 class TInSPI;
 class TSPIs;
@@ -85,13 +83,14 @@ QImage TakeSpiOutput(HLOCAL info, HLOCAL& bits, uint32_t backColor);
 // The whole conversion as the plug-in reader uses it: plug-ins first, then
 // the built-in BMP decoder (first instead when the name ends in ".bmp").
 // profile, where given, receives the ICC profile of the picture's colours
-// (empty for sRGB, and for a picture the BMP decoder read). animation, where
-// given, receives the animation of the bytes when the plug-in that decoded
-// them delivers one of several frames (see PluginFrames), else null; the
-// picture returned stays its first frame.
+// (empty for sRGB, and for a picture the BMP decoder read). decodedBy, where
+// given, receives the plug-in that decoded the picture (null for none) and
+// where its input began, to ask it for more frames of the same bytes.
 namespace TSPIBitmap {
+struct TDecodedBy {
+    TInSPI* Plugin = nullptr;
+    size_t Offset = 0;
+};
 QImage Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-            uint32_t backColor, QByteArray* profile = nullptr,
-            std::unique_ptr<TGifAnimation>* animation = nullptr,
-            int64_t frameBudgetBytes = GifDecoder::FrameBudgetBytes);
+            uint32_t backColor, QByteArray* profile = nullptr, TDecodedBy* decodedBy = nullptr);
 }

@@ -55,7 +55,14 @@ protected:
         params.BackColor = Back;
         TDecodeLimits limits;
         limits.Gif.FrameBudgetBytes = budget;
-        return DecodePicture(bytes, TPictureKind::Plugin, params, limits);
+        TDecodeResult result = DecodePicture(bytes, TPictureKind::Plugin, params, limits);
+        // The first frame comes first, the frames when asked for.
+        if (result.FramesLater) {
+            EXPECT_FALSE(result.Picture.isNull());
+            result.Animation = result.FramesLater();
+            result.Animated = result.Animation != nullptr;
+        }
+        return result;
     }
 
     static int64_t CanvasBytes() { return int64_t(Source(TSource::Color).sizeInBytes()); }
