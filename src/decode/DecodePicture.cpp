@@ -168,11 +168,11 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
             result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor,
                                               &result.SourceProfile, &decodedBy);
         result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
-        if (decodedBy.Plugin && decodedBy.Plugin->HasFrames())
-            result.FramesLater = [spi = decodedBy.Plugin, bytes = bytes.mid(qsizetype(decodedBy.Offset)),
-                                  back = params.BackColor, budget = limits.Gif.FrameBudgetBytes] {
-                return PluginFrames::OpenAnimation(*spi, bytes, back, budget);
-            };
+        // The set is judged here; only an animation keeps the bytes.
+        if (decodedBy.Plugin)
+            result.FramesLater = PluginFrames::OpenAnimationLater(
+                *decodedBy.Plugin, decodedBy.Offset ? bytes.mid(qsizetype(decodedBy.Offset)) : bytes,
+                params.BackColor, limits.Gif.FrameBudgetBytes);
         break;
     case TPictureKind::None:
         result.Status = TDecodeStatus::NotThisFormat;

@@ -73,38 +73,12 @@ private:
     int LastIndex = -1;
 };
 
-} // namespace
-
-namespace PluginFrames {
-
-int LoopCountOfPlays(int playCount)
+std::unique_ptr<TGifAnimation> MakeAnimation(std::unique_ptr<TPluginFrameSource> source,
+                                             const SPI_FrameSetInfo& info, bool held)
 {
-    if (playCount <= 0)
-        return 0;  // for ever
-    return playCount == 1 ? -1 : playCount - 1;
-}
-
-std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint32_t backColor,
-                                             int64_t budgetBytes)
-{
-    if (!spi.HasFrames() || bytes.isEmpty())
-        return nullptr;
-    auto source = std::make_unique<TPluginFrameSource>(spi, std::move(bytes), backColor);
-    SPI_FrameSetInfo info{};
-    if (!source->Open(info))
-        return nullptr;
-    if (info.kind != SPI_FRAMES_ANIMATION || info.count < 2 || info.count > SPI_MAX_FRAMES
-        || info.width <= 0 || info.height <= 0 || !PictureLimits::Fits(info.width, info.height))
-        return nullptr;
-    const int64_t canvasBytes = int64_t(info.width) * info.height * 4;
-    const bool held = int64_t(info.count) * canvasBytes <= budgetBytes;
-    if (!held && GifDecoder::StreamCanvases * canvasBytes > budgetBytes) {
-        qCDebug(lcDecode) << "an animation's frames do not fit even streamed: its first frame shows";
-        return nullptr;
-    }
     auto animation = std::make_unique<TGifAnimation>();
     animation->CanvasSize = QSize(info.width, info.height);
-    animation->LoopCount = LoopCountOfPlays(info.playCount);
+    animation->LoopCount = PluginFrames::LoopCountOfPlays(info.playCount);
     // Every frame is walked once for its delay; a streamed animation holds
     // none of them. Frames after one that fails end the animation.
     for (int i = 0; i < info.count; ++i) {
@@ -121,6 +95,49 @@ std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint
     if (!held)
         animation->Stream = std::move(source);
     return animation;
+}
+
+} // namespace
+
+namespace PluginFrames {
+
+int LoopCountOfPlays(int playCount)
+{
+    if (playCount <= 0)
+        return 0;  // for ever
+    return playCount == 1 ? -1 : playCount - 1;
+}
+
+TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor, int64_t budgetBytes)
+{
+    if (!spi.HasFrames() || bytes.isEmpty())
+        return nullptr;
+    auto source = std::make_unique<TPluginFrameSource>(spi, std::move(bytes), backColor);
+    SPI_FrameSetInfo info{};
+    if (!source->Open(info))
+        return nullptr;
+    if (info.kind != SPI_FRAMES_ANIMATION || info.count < 2 || info.count > SPI_MAX_FRAMES
+        || info.width <= 0 || info.height <= 0 || !PictureLimits::Fits(info.width, info.height))
+        return nullptr;
+    const int64_t canvasBytes = int64_t(info.width) * info.height * 4;
+    const bool held = int64_t(info.count) * canvasBytes <= budgetBytes;
+    if (!held && GifDecoder::StreamCanvases * canvasBytes > budgetBytes) {
+        qCDebug(lcDecode) << "an animation's frames do not fit even streamed: its first frame shows";
+        return nullptr;
+    }
+    // A function object is copied: the open set goes to the first call.
+    auto open = std::make_shared<std::unique_ptr<TPluginFrameSource>>(std::move(source));
+    return [open, info, held]() -> std::unique_ptr<TGifAnimation> {
+        std::unique_ptr<TPluginFrameSource> source = std::move(*open);
+        return source ? MakeAnimation(std::move(source), info, held) : nullptr;
+    };
+}
+
+std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint32_t backColor,
+                                             int64_t budgetBytes)
+{
+    const TFramesLater later = OpenAnimationLater(spi, std::move(bytes), backColor, budgetBytes);
+    return later ? later() : nullptr;
 }
 
 } // namespace PluginFrames

@@ -23,6 +23,13 @@ namespace PluginFrames {
 std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint32_t backColor,
                                              int64_t budgetBytes = GifDecoder::FrameBudgetBytes);
 
+// The same in two steps: the set is opened and judged now (headers only,
+// so that data of one frame or of pages keeps nothing), its frames made when
+// the result is called, once. Null where OpenAnimation would give null
+// before making frames.
+TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor,
+                                int64_t budgetBytes = GifDecoder::FrameBudgetBytes);
+
 // SPI_FrameSetInfo's playCount (0 for ever, n plays) as a GIF loop count.
 int LoopCountOfPlays(int playCount);
 

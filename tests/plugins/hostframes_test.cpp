@@ -48,14 +48,19 @@ protected:
         return Read(File("anim"));
     }
 
-    TDecodeResult DecodeBytes(const QByteArray& bytes, int64_t budget = GifDecoder::FrameBudgetBytes)
+    TDecodeResult FirstFrame(const QByteArray& bytes, int64_t budget = GifDecoder::FrameBudgetBytes)
     {
         TDecodeParams params;
         params.Plugins = Plugins.get();
         params.BackColor = Back;
         TDecodeLimits limits;
         limits.Gif.FrameBudgetBytes = budget;
-        TDecodeResult result = DecodePicture(bytes, TPictureKind::Plugin, params, limits);
+        return DecodePicture(bytes, TPictureKind::Plugin, params, limits);
+    }
+
+    TDecodeResult DecodeBytes(const QByteArray& bytes, int64_t budget = GifDecoder::FrameBudgetBytes)
+    {
+        TDecodeResult result = FirstFrame(bytes, budget);
         // The first frame comes first, the frames when asked for.
         if (result.FramesLater) {
             EXPECT_FALSE(result.Picture.isNull());
@@ -118,7 +123,8 @@ TEST_F(HostFramesTest, TheFrameBudgetStreamsOrKeepsTheFirstFrame)
         }
     }
     {
-        const TDecodeResult single = DecodeBytes(bytes, CanvasBytes() * 2);
+        const TDecodeResult single = FirstFrame(bytes, CanvasBytes() * 2);
+        EXPECT_FALSE(single.FramesLater);
         EXPECT_FALSE(single.Animated);
         EXPECT_FALSE(single.Animation);
         EXPECT_LE(MaxDifference(single.Picture, OnBack(Source(TSource::ColorAlpha, 0))), 1);
@@ -133,8 +139,9 @@ TEST_F(HostFramesTest, OneFrameAndPagesStayASinglePicture)
     ASSERT_TRUE(Source(TSource::Color).save(File("one.png")));
     const QByteArray pages = Animation("TIFF");
     for (const QByteArray& bytes : {Read(File("one.png")), pages}) {
-        const TDecodeResult result = DecodeBytes(bytes);
+        const TDecodeResult result = FirstFrame(bytes);
         EXPECT_EQ(result.Status, TDecodeStatus::Ok);
+        EXPECT_FALSE(result.FramesLater) << "nothing is kept for frames to come";
         EXPECT_FALSE(result.Animated);
         EXPECT_FALSE(result.Animation);
         EXPECT_FALSE(result.Picture.isNull());
