@@ -5,6 +5,8 @@
 #include "decode/SPIBmp.h"
 #include "decode/SPIs.h"
 
+#include <mutex>
+
 namespace {
 
 // One open frame set of a plug-in, closed with this object. The bytes stay
@@ -52,8 +54,14 @@ public:
         return frame;
     }
 
+    // Played on the main thread: while the loader's decode holds the
+    // plug-in, the frame shown stays a tick longer instead of the window
+    // waiting for that decode.
     QImage Frame(int i) override
     {
+        std::unique_lock lock(Spi.CallLock(), std::try_to_lock);
+        if (!lock.owns_lock())
+            return Last;
         if (i != LastIndex) {
             if (QImage frame = Fetch(i, nullptr); !frame.isNull()) {
                 Last = std::move(frame);

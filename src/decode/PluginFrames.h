@@ -16,7 +16,8 @@ namespace PluginFrames {
 // Asks the plug-in that has just decoded these bytes for their frames, on
 // the calling thread. Every frame is held when count x canvas x 4 fits the
 // budget; else the animation keeps the bytes and the plug-in's handle and
-// has its frames made as they are played (the handle closed with it). Null
+// has its frames made as they are played (the handle closed with it), the
+// last one shown again while another thread is inside the plug-in. Null
 // for a plug-in without the exports, data of one frame, a set of pages, a
 // set whose frames do not fit even streamed, and one of fewer than two
 // readable frames: the caller's single picture stays.

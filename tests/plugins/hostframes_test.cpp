@@ -7,6 +7,9 @@
 
 #include "decode/DecodePicture.h"
 
+#include <future>
+#include <thread>
+
 namespace {
 
 // Writes an animation of the pictures with Pillow (the system's Python has
@@ -131,6 +134,31 @@ TEST_F(HostFramesTest, TheFrameBudgetStreamsOrKeepsTheFirstFrame)
     }
     // The plug-in's handle, closed with the animation, and every frame's blocks.
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+}
+
+// A streamed frame is made on the main thread; while the loader's decode is
+// inside the same plug-in, the frame shown last comes again at once.
+TEST_F(HostFramesTest, AStreamedFrameDoesNotWaitForAPluginInUse)
+{
+    const TDecodeResult result = DecodeBytes(Animation("WEBP"), CanvasBytes() * 4);
+    ASSERT_TRUE(result.Animation && result.Animation->Streamed());
+    TInSPI* webp = nullptr;
+    for (TInSPI* spi : Plugins->GetSPIs("x.webp"))
+        webp = webp ? webp : spi;
+    ASSERT_TRUE(webp);
+    const QImage first = OnBack(Source(TSource::ColorAlpha, 0));
+    EXPECT_LE(MaxDifference(result.Animation->Frame(0), first), 1);
+    std::promise<void> held, release;
+    std::thread decode([&] {
+        std::lock_guard lock(webp->CallLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_LE(MaxDifference(result.Animation->Frame(1), first), 1);
+    release.set_value();
+    decode.join();
+    EXPECT_LE(MaxDifference(result.Animation->Frame(1), OnBack(Source(TSource::ColorAlpha, 3))), 1);
 }
 
 // One frame, and a document of pages, stay a single picture (the first page).
