@@ -57,6 +57,12 @@ public:
     // Played on the main thread: while the loader's decode holds the
     // plug-in, the frame shown stays a tick longer instead of the window
     // waiting for that decode.
+    void Keep(int i, const QImage& frame)
+    {
+        Last = frame;
+        LastIndex = i;
+    }
+
     QImage Frame(int i) override
     {
         std::unique_lock lock(Spi.CallLock(), std::try_to_lock);
@@ -97,6 +103,8 @@ std::unique_ptr<TGifAnimation> MakeAnimation(std::unique_ptr<TPluginFrameSource>
         animation->Delays.push_back(delay);
         if (held)
             animation->Frames.push_back(std::move(frame));
+        else if (i == 0)
+            source->Keep(0, frame);  // there is always a frame to show
     }
     if (animation->FrameCount() < 2)
         return nullptr;

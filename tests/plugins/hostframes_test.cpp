@@ -147,7 +147,6 @@ TEST_F(HostFramesTest, AStreamedFrameDoesNotWaitForAPluginInUse)
         webp = webp ? webp : spi;
     ASSERT_TRUE(webp);
     const QImage first = OnBack(Source(TSource::ColorAlpha, 0));
-    EXPECT_LE(MaxDifference(result.Animation->Frame(0), first), 1);
     std::promise<void> held, release;
     std::thread decode([&] {
         std::lock_guard lock(webp->CallLock());
@@ -155,6 +154,8 @@ TEST_F(HostFramesTest, AStreamedFrameDoesNotWaitForAPluginInUse)
         release.get_future().wait();
     });
     held.get_future().wait();
+    // Also before any frame was asked for: the first one, made with the set.
+    EXPECT_LE(MaxDifference(result.Animation->Frame(0), first), 1);
     EXPECT_LE(MaxDifference(result.Animation->Frame(1), first), 1);
     release.set_value();
     decode.join();
