@@ -5,6 +5,9 @@
 #include "decode/SPIBmp.h"
 #include "decode/SPIs.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -33,6 +36,7 @@ public:
             return false;
         Handle = handle;
         Canvas = QSize(info.width, info.height);
+        Pages = info.kind == SPI_FRAMES_PAGES;
         return true;
     }
 
@@ -47,8 +51,8 @@ public:
         QImage frame = TakeSpiOutput(info, bits, BackColor);
         LocalFree(info);
         LocalFree(bits);
-        if (frame.size() != Canvas)
-            return QImage();
+        if (!Pages && frame.size() != Canvas)
+            return QImage();  // an animation's frames are the canvas
         if (delayMs)
             *delayMs = std::max(0, int(delay));
         return frame;
@@ -83,6 +87,7 @@ private:
     uint32_t BackColor;
     void* Handle = nullptr;
     QSize Canvas;
+    bool Pages = false;  // each page in its own size
     QImage Last;
     int LastIndex = -1;
 };
@@ -147,6 +152,30 @@ TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColo
         std::unique_ptr<TPluginFrameSource> source = std::move(*open);
         return source ? MakeAnimation(std::move(source), info, held) : nullptr;
     };
+}
+
+TPage DecodePage(const QByteArray& bytes, const TSPIs* plugins, int index, uint32_t backColor)
+{
+    TPage page;
+    if (!plugins || bytes.isEmpty())
+        return page;
+    std::array<char, SPI_HEADER_SIZE> header{};
+    std::memcpy(header.data(), bytes.constData(), std::min<size_t>(size_t(bytes.size()), header.size()));
+    for (TInSPI* spi : plugins->GetSPIs(QString())) {
+        if (!spi->HasFrames() || !spi->IsSupported("", header.data()))
+            continue;
+        TPluginFrameSource source(*spi, bytes, backColor);
+        SPI_FrameSetInfo info{};
+        if (!source.Open(info))
+            continue;
+        if (info.kind != SPI_FRAMES_PAGES || info.count < 2 || info.count > SPI_MAX_FRAMES)
+            return page;  // the reader of these bytes sees no pages in them
+        page.Count = info.count;
+        if (index >= 0 && index < info.count)
+            page.Picture = source.Fetch(index, nullptr);
+        return page;
+    }
+    return page;
 }
 
 std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint32_t backColor,

@@ -4,12 +4,14 @@
 // AVIF sequences), through its optional OpenFrames / GetFrame / CloseFrames.
 
 #include <QByteArray>
+#include <QImage>
 #include <cstdint>
 #include <memory>
 
 #include "decode/GifDecoder.h"
 
 class TInSPI;
+class TSPIs;
 
 namespace PluginFrames {
 
@@ -30,6 +32,18 @@ std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint
 // before making frames.
 TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor,
                                 int64_t budgetBytes = GifDecoder::FrameBudgetBytes);
+
+// One page of a document of pages (a multi-page TIFF).
+struct TPage {
+    QImage Picture;  // null when the page cannot be read or is out of range
+    int Count = 0;   // the document's pages; 0 for data that is no document of pages
+};
+
+// Page `index` (from 0) of the data, asked of the first enabled plug-in that
+// reads the data and calls it a document of pages; in the colours the
+// plug-in names for the data (as its first page), transparency on
+// backColor. For the loader's thread: it decodes the whole page.
+TPage DecodePage(const QByteArray& bytes, const TSPIs* plugins, int index, uint32_t backColor);
 
 // SPI_FrameSetInfo's playCount (0 for ever, n plays) as a GIF loop count.
 int LoopCountOfPlays(int playCount);

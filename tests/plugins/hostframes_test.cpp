@@ -6,6 +6,7 @@
 #include "PluginTest.h"
 
 #include "decode/DecodePicture.h"
+#include "decode/PluginFrames.h"
 
 #include <future>
 #include <thread>
@@ -175,6 +176,28 @@ TEST_F(HostFramesTest, OneFrameAndPagesStayASinglePicture)
         EXPECT_FALSE(result.Animation);
         EXPECT_FALSE(result.Picture.isNull());
     }
+}
+
+// A page is decoded alone, in any order; out of range, and data that is
+// no document of pages, give no picture.
+TEST_F(HostFramesTest, PagesAreDecodedOneByOne)
+{
+    const QByteArray pages = Animation("TIFF");
+    ASSERT_FALSE(pages.isEmpty());
+    for (int i : {2, 0, 4, 1}) {
+        const PluginFrames::TPage page = PluginFrames::DecodePage(pages, Plugins.get(), i, Back);
+        EXPECT_EQ(page.Count, FrameCount);
+        EXPECT_LE(MaxDifference(page.Picture, OnBack(Source(TSource::ColorAlpha, i * 3))), 1) << "page " << i;
+    }
+    for (int i : {-1, FrameCount}) {
+        const PluginFrames::TPage page = PluginFrames::DecodePage(pages, Plugins.get(), i, Back);
+        EXPECT_EQ(page.Count, FrameCount);
+        EXPECT_TRUE(page.Picture.isNull()) << "page " << i;
+    }
+    const PluginFrames::TPage animation = PluginFrames::DecodePage(Animation("PNG"), Plugins.get(), 1, Back);
+    EXPECT_EQ(animation.Count, 0);
+    EXPECT_TRUE(animation.Picture.isNull());
+    EXPECT_EQ(LocalMemoryBlockCount(), 0u);
 }
 
 } // namespace
