@@ -10,6 +10,8 @@
 #include "decode/ExifInfo.h"
 #include "decode/FileBytes.h"
 #include "decode/MzFileUtils.h"
+#include "decode/PluginFrames.h"
+#include "decode/SPIs.h"
 #include "decode/SPIBmp.h"
 #include "decode/TZorvinImageType.h"
 #include "decode/ZVRotateImage.h"
@@ -127,6 +129,24 @@ void ManageColors(const TDecodeParams& params, TDecodeResult& result)
         result.Animation->StreamColors = transform;
 }
 
+// The frames made later come in the picture's colours.
+void ManageLaterColors(const TDecodeParams& params, TDecodeResult& result)
+{
+    auto transform = TColorTransform::Between(result.SourceProfile, params.MonitorProfile);
+    if (!transform || !result.FramesLater)
+        return;
+    result.FramesLater = [later = std::move(result.FramesLater), transform = std::move(transform)] {
+        std::unique_ptr<TGifAnimation> animation = later();
+        if (!animation)
+            return animation;
+        for (QImage& frame : animation->Frames)
+            transform->Apply(frame);
+        if (animation->Streamed())
+            animation->StreamColors = transform;
+        return animation;
+    };
+}
+
 TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
                      const TDecodeLimits& limits)
 {
@@ -136,6 +156,7 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         return result;
     }
     bool converted = false;
+    TSPIBitmap::TDecodedBy decodedBy;
     switch (kind) {
     case TPictureKind::Jpeg:
         converted = DecodeJpeg(bytes, params, limits, result);
@@ -164,8 +185,13 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         // knows these bytes.
         if (params.Plugins)
             result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor,
-                                              &result.SourceProfile);
+                                              &result.SourceProfile, &decodedBy);
         result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
+        // The set is judged here; only an animation keeps the bytes.
+        if (decodedBy.Plugin)
+            result.FramesLater = PluginFrames::OpenAnimationLater(
+                *decodedBy.Plugin, decodedBy.Offset ? bytes.mid(qsizetype(decodedBy.Offset)) : bytes,
+                params.BackColor, limits.Gif.FrameBudgetBytes);
         break;
     case TPictureKind::None:
         result.Status = TDecodeStatus::NotThisFormat;
@@ -180,8 +206,11 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     // A truncated picture's rows show too, in the same colours.
     if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
-        if (params.ManageColor && !converted)
-            ManageColors(params, result);
+        if (params.ManageColor) {
+            if (!converted)
+                ManageColors(params, result);
+            ManageLaterColors(params, result);
+        }
     }
     return result;
 }
@@ -258,6 +287,7 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.Bitmap = std::move(result.Picture);
     slot.Animated = result.Animated;
     slot.Animation = std::move(result.Animation);
+    slot.FramesLater = std::move(result.FramesLater);
     slot.Status = result.Status;
     slot.ImageSize = result.ImageSize;
     slot.SourceProfile = std::move(result.SourceProfile);

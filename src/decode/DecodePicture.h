@@ -32,6 +32,9 @@ struct TDecodeResult {
     // (null for no complete frame).
     bool Animated = false;
     std::unique_ptr<TGifAnimation> Animation;
+    // A plug-in's picture of several frames: Picture is the first, and this
+    // makes the animation (in the same colours) when called.
+    TFramesLater FramesLater;
     // The EXIF orientation read from the same bytes when AutoRotate asked
     // for it (1 otherwise, or when there is none); 6 and 8 have turned Picture.
     int Orientation = 1;

@@ -387,7 +387,7 @@ TGifStill DecodeStill(const uint8_t* data, size_t size, const TGifLimits& limits
 }
 
 // Composes the frames of one file in order, keeping the file's bytes.
-class TFrameStream {
+class TFrameStream : public TFrameSource {
 public:
     TFrameStream(QByteArray bytes, const TGifLimits& limits)
         : Bytes(std::move(bytes)), Limits(limits)
@@ -435,7 +435,7 @@ public:
     const QImage& Canvas() const { return Compositor.Canvas; }
     int Delay() const { return FrameDelay; }
 
-    QImage Frame(int i)
+    QImage Frame(int i) override
     {
         if (!Started || i < Index)
             Restart();

@@ -9,17 +9,26 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "decode/PictureLimits.h"
 
 class TColorTransform;
-namespace GifDecoder {
-class TFrameStream;
-}
 
-// An animated GIF ready to play: every frame is the whole canvas as it looks
+// Makes an animation's frames as they are asked for, when they do not fit in
+// memory together: a GIF's own stream, or a plug-in's frames.
+class TFrameSource {
+public:
+    virtual ~TFrameSource() = default;
+    // Frame i on the whole canvas; a frame that cannot be made gives the
+    // last one that could.
+    virtual QImage Frame(int i) = 0;
+};
+
+// An animation ready to play (a GIF's, or one a plug-in delivers frame by
+// frame): every frame is the whole canvas as it looks
 // while that frame is shown (disposal of the frames before it applied), so a
 // player only draws Frame(i) for Delay(i) milliseconds.
 //
@@ -53,11 +62,15 @@ public:
     // browsers, a loop count n plays n + 1 times and no count plays once.
     int PlayCount() const { return LoopCount < 0 ? 1 : LoopCount == 0 ? 0 : LoopCount + 1; }
 
-    std::unique_ptr<GifDecoder::TFrameStream> Stream;  // set by the decoder for a streamed animation
+    std::unique_ptr<TFrameSource> Stream;  // set by the decoder for a streamed animation
     // Converts the colours of each frame a streamed animation composes; held
     // frames are converted once, when decoded.
     std::shared_ptr<const TColorTransform> StreamColors;
 };
+
+// Makes an animation's frames later, on the loader's thread, once its first
+// frame is on screen; null when there is no animation after all.
+using TFramesLater = std::function<std::unique_ptr<TGifAnimation>()>;
 
 namespace GifDecoder {
 

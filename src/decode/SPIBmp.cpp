@@ -340,6 +340,7 @@ QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
 {
     ReleaseData();
     Profile.clear();
+    DecodedBy = nullptr;
     // The second try skips a MacBinary header; with no data after those 128
     // bytes there is nothing to try.
     std::vector<size_t> offsets{0};
@@ -351,8 +352,11 @@ QImage TInSPIAbleData::Decode(const std::vector<TInSPI*>& candidates)
             if (TryPlugin(*spi, offset))
                 picture = TakeSpiOutput(InfoHandle, BitsHandle, BackColor);
             ReleaseData();
-            if (!picture.isNull())
+            if (!picture.isNull()) {
+                DecodedBy = spi;
+                DecodedOffset = offset;
                 return picture;
+            }
             Profile.clear();
         }
     }
@@ -431,7 +435,7 @@ QByteArray TInSPIAbleData::FetchProfile(TInSPI& spi, const char* data, intptr_t 
 }
 
 QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-                        uint32_t backColor, QByteArray* profile)
+                        uint32_t backColor, QByteArray* profile, TDecodedBy* decodedBy)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     const size_t size = size_t(bytes.size());
@@ -445,10 +449,14 @@ QImage TSPIBitmap::Load(const QByteArray& bytes, const QString& fileName, const 
         QImage decoded = job.Decode(plugins->GetSPIs(fileName));
         if (profile)
             *profile = job.Profile;
+        if (decodedBy)
+            *decodedBy = {job.DecodedBy, job.DecodedOffset};
         return decoded;
     };
     if (profile)
         profile->clear();
+    if (decodedBy)
+        *decodedBy = {};
     const bool bmpName = fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
     QImage picture = bmpName ? BmpDecoder::Decode(data, size) : viaPlugins();
     if (picture.isNull())

@@ -42,6 +42,10 @@ public:
     // The ICC profile of the colours of the picture that Decode returned, as
     // the plug-in that decoded it reports it; empty for sRGB.
     QByteArray Profile;
+    // The plug-in that decoded the picture Decode returned, and where in the
+    // data its input began (past a MacBinary header); null when none did.
+    TInSPI* DecodedBy = nullptr;
+    size_t DecodedOffset = 0;
 
     // The info header's text block that GetPictureInfo handed over is freed
     // with the rest; exposed for the tests.
@@ -79,8 +83,14 @@ QImage TakeSpiOutput(HLOCAL info, HLOCAL& bits, uint32_t backColor);
 // The whole conversion as the plug-in reader uses it: plug-ins first, then
 // the built-in BMP decoder (first instead when the name ends in ".bmp").
 // profile, where given, receives the ICC profile of the picture's colours
-// (empty for sRGB, and for a picture the BMP decoder read).
+// (empty for sRGB, and for a picture the BMP decoder read). decodedBy, where
+// given, receives the plug-in that decoded the picture (null for none) and
+// where its input began, to ask it for more frames of the same bytes.
 namespace TSPIBitmap {
+struct TDecodedBy {
+    TInSPI* Plugin = nullptr;
+    size_t Offset = 0;
+};
 QImage Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
-            uint32_t backColor, QByteArray* profile = nullptr);
+            uint32_t backColor, QByteArray* profile = nullptr, TDecodedBy* decodedBy = nullptr);
 }

@@ -99,6 +99,9 @@ void TSPI::Create()
     FGetPicture = reinterpret_cast<SPI_GetPicture>(entry("GetPicture"));
     FGetPreview = reinterpret_cast<SPI_GetPicture>(entry("GetPreview"));
     FGetPictureProfile = reinterpret_cast<SPI_GetPictureProfile>(entry("GetPictureProfile"));
+    FOpenFrames = reinterpret_cast<SPI_OpenFrames>(entry("OpenFrames"));
+    FGetFrame = reinterpret_cast<SPI_GetFrame>(entry("GetFrame"));
+    FCloseFrames = reinterpret_cast<SPI_CloseFrames>(entry("CloseFrames"));
     FGetArchiveInfo = reinterpret_cast<SPI_GetArchiveInfo>(entry("GetArchiveInfo"));
     FGetFileInfo = reinterpret_cast<SPI_GetFileInfo>(entry("GetFileInfo"));
     FGetFile = reinterpret_cast<SPI_GetFile>(entry("GetFile"));
@@ -207,6 +210,36 @@ int TInSPI::GetPictureProfile(const char* data, intptr_t length, unsigned flag, 
     Require(reinterpret_cast<const void*>(FGetPictureProfile), "GetPictureProfile");
     std::lock_guard lock(CallLock());
     return FGetPictureProfile(data, length, flag, profile);
+}
+
+namespace {
+// Frames are not cancelled part-way; a plug-in is still given a callback.
+extern "C" int KeepGoing(int, int, intptr_t)
+{
+    return 0;
+}
+} // namespace
+
+int TInSPI::OpenFrames(const char* data, intptr_t length, unsigned flag, void** frames,
+                       SPI_FrameSetInfo* info)
+{
+    Require(reinterpret_cast<const void*>(FOpenFrames), "OpenFrames");
+    std::lock_guard lock(CallLock());
+    return FOpenFrames(data, length, flag, frames, info);
+}
+
+int TInSPI::GetFrame(void* frames, int32_t index, HLOCAL* info, HLOCAL* bits, int32_t* delayMs)
+{
+    Require(reinterpret_cast<const void*>(FGetFrame), "GetFrame");
+    std::lock_guard lock(CallLock());
+    return FGetFrame(frames, index, info, bits, delayMs, KeepGoing, 0);
+}
+
+int TInSPI::CloseFrames(void* frames)
+{
+    Require(reinterpret_cast<const void*>(FCloseFrames), "CloseFrames");
+    std::lock_guard lock(CallLock());
+    return FCloseFrames(frames);
 }
 
 TAmSPI::TAmSPI(const QString& fileName) : TLoaderSPI(fileName, TDeferCreate{})

@@ -91,6 +91,9 @@ protected:
     SPI_GetPicture FGetPicture = nullptr;
     SPI_GetPicture FGetPreview = nullptr;
     SPI_GetPictureProfile FGetPictureProfile = nullptr;
+    SPI_OpenFrames FOpenFrames = nullptr;
+    SPI_GetFrame FGetFrame = nullptr;
+    SPI_CloseFrames FCloseFrames = nullptr;
     SPI_GetArchiveInfo FGetArchiveInfo = nullptr;
     SPI_GetFileInfo FGetFileInfo = nullptr;
     SPI_GetFile FGetFile = nullptr;
@@ -121,6 +124,12 @@ public:
     // The optional profile export of our own plug-ins; others deliver sRGB.
     int GetPictureProfile(const char* data, intptr_t length, unsigned flag, HLOCAL* profile);
     bool HasPictureProfile() const { return FGetPictureProfile != nullptr; }
+    // The optional frame exports of our own plug-ins (animations, pages);
+    // only a plug-in with all three has frames.
+    int OpenFrames(const char* data, intptr_t length, unsigned flag, void** frames, SPI_FrameSetInfo* info);
+    int GetFrame(void* frames, int32_t index, HLOCAL* info, HLOCAL* bits, int32_t* delayMs);
+    int CloseFrames(void* frames);
+    bool HasFrames() const { return FOpenFrames && FGetFrame && FCloseFrames; }
 
 protected:
     void ValidateAPI() override;

@@ -43,11 +43,15 @@ public:
     int64_t PictureBytes = -1;
 
     std::unique_ptr<TGifAnimation> Animation;
+    // A plug-in animation's frames, still to be made: Bitmap (its first
+    // frame) is shown meanwhile, and the loader makes them next.
+    TFramesLater FramesLater;
 
     void ResetBitmap()
     {
         Bitmap = QImage();
         Animation.reset();
+        FramesLater = nullptr;
     }
     void Reset()
     {
@@ -63,6 +67,7 @@ public:
         Bitmap = std::move(decoded.Bitmap);
         Animated = decoded.Animated;
         Animation = std::move(decoded.Animation);
+        FramesLater = std::move(decoded.FramesLater);
         Status = decoded.Status;
         ImageSize = decoded.ImageSize;
         SourceProfile = std::move(decoded.SourceProfile);

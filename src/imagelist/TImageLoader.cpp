@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <exception>
 
 #include "imagelist/FolderScan.h"
 #include "imagelist/PrefetchBudget.h"
@@ -124,9 +125,41 @@ bool TImageLoader::ProcessPass(int& last)
     slot->NotifyPending = false;
     if (posted)
         HoldPrefetch(lock, last);
+    if (slot->FramesLater)
+        MakeLaterFrames(lock, slot, last, path);
 
     Prefetch(lock, last);
     return true;
+}
+
+// The first frame of a plug-in animation has been shown: its frames are
+// made here, and the animation replaces it while it is still current.
+void TImageLoader::MakeLaterFrames(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                                   int position, const QString& path)
+{
+    const TFramesLater later = std::move(slot->FramesLater);
+    slot->FramesLater = nullptr;
+    const uint64_t generation = slot->Generation;
+    lock.unlock();
+    std::unique_ptr<TGifAnimation> animation;
+    try {
+        animation = later();
+    } catch (const std::exception&) {
+        animation.reset();  // no memory for the frames: the first one stays
+    }
+    lock.lock();
+    if (!animation || slot->Generation != generation)
+        return;
+    slot->Animated = true;
+    slot->Animation = std::move(animation);
+    slot->Bitmap = QImage();  // an animated slot holds the frames alone
+    slot->PictureBytes = slot->Animation->HeldBytes();
+    if (Current != position)
+        return;  // shown from the slot when it is current again
+    lock.unlock();
+    Post(TLoaderMessage::AnimationReady(ReadAnimation(path)));
+    lock.lock();
+    HoldPrefetch(lock, position);
 }
 
 // Fills the window within the budget. Which neighbours may hold pictures is

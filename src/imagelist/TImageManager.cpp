@@ -49,6 +49,8 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
             TBufImage fresh;
             decode(&fresh, path, false);
             animation = std::move(fresh.Animation);
+            if (!animation && fresh.FramesLater)
+                animation = fresh.FramesLater();  // a plug-in's animation
         }
         return animation;
     };

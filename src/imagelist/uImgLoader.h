@@ -116,6 +116,8 @@ private:
     void Evict(int lo, int hi);
     bool Decode(const std::shared_ptr<TBufImage>& slot, const QString& path);
     void HoldPrefetch(std::unique_lock<std::mutex>& lock, int position);
+    void MakeLaterFrames(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                         int position, const QString& path);
     void Prefetch(std::unique_lock<std::mutex>& lock, int position);
     void MeasureWindow(std::unique_lock<std::mutex>& lock, int position);
     int NextToPrefetch(int position);

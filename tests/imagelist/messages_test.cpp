@@ -112,3 +112,68 @@ TEST(LoaderMessages, AnAnimationDroppedUnhandledIsFreed)
     }
     EXPECT_TRUE(frame.isDetached()) << "the dropped message freed its animation";
 }
+
+// A plug-in animation's first frame is posted as a still before its frames
+// are made; the animation follows, made on the loader's thread, and the slot
+// then holds it instead of the still.
+TEST(LoaderMessages, AFirstFrameIsShownBeforeTheFramesAreMade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile f(dir.path() + "/moving.gif");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("GIF89a");
+    }
+    QImage first(4, 4, QImage::Format_RGB32);
+    first.fill(Qt::red);
+    std::mutex queueLock;
+    std::vector<TLoaderMessage> queue;
+    std::vector<TLoaderMessage::TKind> postedBeforeFrames;
+    std::shared_ptr<TBufImage> slot;
+    auto queued = [&] {
+        std::lock_guard lock(queueLock);
+        return queue.size();
+    };
+    {
+        TImageLoader loader(
+            [&](TLoaderMessage message) {
+                std::lock_guard lock(queueLock);
+                queue.push_back(std::move(message));
+            },
+            [&](TBufImage* s, const QString&, bool) {
+                s->Bitmap = first;
+                s->Loaded = true;
+                s->FramesLater = [&] {
+                    {
+                        std::lock_guard lock(queueLock);
+                        for (const TLoaderMessage& m : queue)
+                            postedBeforeFrames.push_back(m.Kind);
+                    }
+                    auto animation = std::make_unique<TGifAnimation>();
+                    animation->CanvasSize = first.size();
+                    animation->Frames = {first, first};
+                    animation->Delays = {100, 100};
+                    return animation;
+                };
+            },
+            [&](const QString&) {
+                std::lock_guard lock(loader.ListLock());
+                return std::move(loader.SlotAtLocked(0)->Animation);
+            },
+            nullptr);
+        loader.SetFolder(dir.path(), true);
+        for (int i = 0; i < 1000 && queued() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a bound for a hang
+        ASSERT_TRUE(loader.WaitIdle(std::chrono::seconds(10)));
+        slot = loader.SlotAt(0);
+    }
+    ASSERT_EQ(postedBeforeFrames, std::vector{TLoaderMessage::TKind::SlotReady});
+    ASSERT_EQ(queue.size(), 2u);
+    ASSERT_EQ(queue[1].Kind, TLoaderMessage::TKind::AnimationReady);
+    ASSERT_TRUE(queue[1].Animation);
+    EXPECT_EQ(queue[1].Animation->FrameCount(), 2);
+    EXPECT_TRUE(slot->Animated);
+    EXPECT_TRUE(slot->Bitmap.isNull());
+    EXPECT_FALSE(slot->FramesLater);
+}
