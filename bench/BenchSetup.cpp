@@ -48,6 +48,18 @@ QString PhotoPpm(const QString& folder)
     return ppm;
 }
 
+QString PhotoJpeg(const QString& folder)
+{
+    const QString jpeg = folder + "/photo-6000x4000.jpg";
+    if (QFileInfo::exists(jpeg))
+        return jpeg;
+    const QString ppm = PhotoPpm(folder);
+    if (ppm.isEmpty() || !RunTool("cjpeg", {"-quality", "90", "-outfile", jpeg, ppm}, 600000))
+        return QString();
+    QFile::remove(ppm);
+    return jpeg;
+}
+
 bool SpawnAndWait(const std::vector<const char*>& args, bool quiet, double* childCpuMs)
 {
     posix_spawn_file_actions_t actions;

@@ -27,6 +27,10 @@ bool RunTool(const QString& program, const QStringList& args, int timeoutMs);
 // folder, made once and kept for the next run; empty when it cannot be made.
 QString PhotoPpm(const QString& folder);
 
+// The same photograph as a quality-90 JPEG (cjpeg) in folder, made once and
+// kept; empty when it cannot be made.
+QString PhotoJpeg(const QString& folder);
+
 // Spawns args (args[0] found on the PATH, the list ending in nullptr), with
 // its standard output to /dev/null when quiet, and waits for it; the child's
 // CPU time in ms is added to childCpuMs. False when it could not run or

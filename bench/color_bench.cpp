@@ -36,18 +36,6 @@ namespace {
 
 QByteArray Untagged, Tagged, Adobe;
 
-QString MakePhoto(const QString& folder)
-{
-    const QString jpeg = folder + "/photo-6000x4000.jpg";
-    if (QFileInfo::exists(jpeg))
-        return jpeg;
-    const QString ppm = BenchSetup::PhotoPpm(folder);
-    if (ppm.isEmpty() || !BenchSetup::RunTool("cjpeg", {"-quality", "90", "-outfile", jpeg, ppm}, 600000))
-        return QString();
-    QFile::remove(ppm);
-    return jpeg;
-}
-
 // The JPEG with the profile in one APP2 segment right after the start marker.
 QByteArray WithProfile(const QByteArray& jpeg, const QByteArray& icc)
 {
@@ -218,7 +206,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QString path = qEnvironmentVariable("ZORVIN_BENCH_JPEG");
     if (path.isEmpty())
-        path = MakePhoto(QCoreApplication::applicationDirPath());
+        path = BenchSetup::PhotoJpeg(QCoreApplication::applicationDirPath());
     QFile photo(path);
     QFile adobe("/usr/share/color/icc/colord/AdobeRGB1998.icc");
     if (path.isEmpty() || !photo.open(QIODevice::ReadOnly) || !adobe.open(QIODevice::ReadOnly)) {

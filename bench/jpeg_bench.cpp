@@ -19,18 +19,6 @@ namespace {
 
 QString PhotoPath;
 
-QString MakePhoto(const QString& folder)
-{
-    const QString jpeg = folder + "/photo-6000x4000.jpg";
-    if (QFileInfo::exists(jpeg))
-        return jpeg;
-    const QString ppm = BenchSetup::PhotoPpm(folder);
-    if (ppm.isEmpty() || !BenchSetup::RunTool("cjpeg", {"-quality", "90", "-outfile", jpeg, ppm}, 600000))
-        return QString();
-    QFile::remove(ppm);
-    return jpeg;
-}
-
 void JpegLoadSlotHalfScale(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -73,7 +61,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     PhotoPath = qEnvironmentVariable("ZORVIN_BENCH_JPEG");
     if (PhotoPath.isEmpty())
-        PhotoPath = MakePhoto(QCoreApplication::applicationDirPath());
+        PhotoPath = BenchSetup::PhotoJpeg(QCoreApplication::applicationDirPath());
     if (PhotoPath.isEmpty()) {
         fprintf(stderr, "cannot make the 6000 x 4000 test photo (needs convert and cjpeg)\n");
         return 1;
