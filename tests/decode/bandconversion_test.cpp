@@ -52,13 +52,7 @@ QByteArray TableProfile()
         cmsPipelineFree(table);
     }
     cmsFreeToneCurve(gamma);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray icc(qsizetype(size), '\0');
-    if (!cmsSaveProfileToMem(profile, icc.data(), &size))
-        icc.clear();
-    cmsCloseProfile(profile);
-    return icc;
+    return ColorFixtures::SavedProfile(profile);
 }
 
 // Every picture here is converted in bands on a second thread, however small.

@@ -6,21 +6,12 @@
 
 #include <lcms2.h>
 
+#include "ColorFixtures.h"
 #include "TestFiles.h"
 #include "decode/ColorProfile.h"
 #include "decode/MonitorProfile.h"
 
 namespace {
-
-QByteArray Saved(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
 
 // An RGB profile of wide primaries (roughly Adobe RGB), told from sRGB by
 // its bytes.
@@ -30,20 +21,20 @@ QByteArray WideRgb()
     const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
     cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    const QByteArray bytes = Saved(cmsCreateRGBProfile(&white, &primaries, curves));
+    const QByteArray bytes = ColorFixtures::SavedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
     cmsFreeToneCurve(gamma);
     return bytes;
 }
 
 QByteArray Srgb()
 {
-    return Saved(cmsCreate_sRGBProfile());
+    return ColorFixtures::SavedProfile(cmsCreate_sRGBProfile());
 }
 
 QByteArray Gray()
 {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    const QByteArray bytes = Saved(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+    const QByteArray bytes = ColorFixtures::SavedProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
     cmsFreeToneCurve(gamma);
     return bytes;
 }

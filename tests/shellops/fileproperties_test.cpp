@@ -6,6 +6,7 @@
 
 #include <lcms2.h>
 
+#include "ColorFixtures.h"
 #include "TestFiles.h"
 #include "shellops/FileProperties.h"
 
@@ -97,12 +98,7 @@ QByteArray Profile(cmsHPROFILE profile, const char* description)
     } else {
         cmsWriteTag(profile, cmsSigProfileDescriptionTag, nullptr);
     }
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return ColorFixtures::SavedProfile(profile);
 }
 
 QByteArray Grey(const char* description)

@@ -9,7 +9,20 @@
 
 #include "TestFiles.h"
 
+#include <lcms2.h>
+
 namespace ColorFixtures {
+
+QByteArray SavedProfile(void* profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray icc(qsizetype(size), '\0');
+    if (size == 0 || !cmsSaveProfileToMem(profile, icc.data(), &size))
+        icc.clear();
+    cmsCloseProfile(profile);
+    return icc;
+}
 
 namespace {
 

@@ -10,6 +10,10 @@
 
 namespace ColorFixtures {
 
+// A littleCMS profile's bytes; the profile is closed. Empty when it cannot
+// be saved.
+QByteArray SavedProfile(void* profile);
+
 // Where Debian's colord-data keeps its RGB profiles: Profile("AdobeRGB1998").
 QString Profile(const QString& name);
 
