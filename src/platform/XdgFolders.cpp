@@ -26,4 +26,9 @@ QString DataHome()
     return BaseFolder("XDG_DATA_HOME", ".local/share");
 }
 
+QString CacheHome()
+{
+    return BaseFolder("XDG_CACHE_HOME", ".cache");
+}
+
 } // namespace XdgFolders

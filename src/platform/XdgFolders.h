@@ -9,5 +9,6 @@ namespace XdgFolders {
 
 QString ConfigHome();  // $XDG_CONFIG_HOME or ~/.config
 QString DataHome();    // $XDG_DATA_HOME or ~/.local/share
+QString CacheHome();   // $XDG_CACHE_HOME or ~/.cache
 
 } // namespace XdgFolders
