@@ -1,0 +1,59 @@
+#include "thumbnails/ThumbnailMaker.h"
+
+#include "decode/DecodePicture.h"
+
+namespace {
+
+// The decode of a thumbnail: the square of its size stands for the screen,
+// which lets the JPEG decoder scale down while it decodes; upright and sRGB
+// whatever the view's settings, as the cache is shared.
+TDecodeParams ThumbnailParams(TDecodeParams params, TThumbSize size)
+{
+    const int side = ThumbPixels(size);
+    params.ScreenSize = QSize(side, side);
+    params.AutoRotate = true;
+    params.MonitorProfile.clear();
+    return params;
+}
+
+} // namespace
+
+TThumbnailMaker::TThumbnailMaker(TThumbnailCache cache, const TDecodeParams& params)
+    : FCache(std::move(cache))
+    , Params(params)
+{
+}
+
+TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
+{
+    const std::optional<TThumbSource> file = TThumbSource::Of(path);
+    if (!file)
+        return {};
+    const bool shared = !FCache.Holds(file->Path);
+    if (shared) {
+        TThumbnailCache::TLookup found = FCache.Find(*file, size);
+        if (found.State == TThumbnailCache::TState::Fresh)
+            return { TThumbOutcome::Cached, std::move(found.Image) };
+        if (found.State == TThumbnailCache::TState::Failed)
+            return { TThumbOutcome::Failed, {} };
+    }
+    const TDecodeParams params = ThumbnailParams(Params, size);
+    const TPictureKind kind = KindOfName(file->Path, params.SusieExtensions);
+    TDecodeResult decoded = DecodeFile(file->Path, kind, params);
+    // An animation shows its first frame.
+    if (decoded.Picture.isNull() && decoded.Animation && decoded.Animation->FrameCount() > 0)
+        decoded.Picture = decoded.Animation->Frame(0);
+    // A picture cut short keeps the rows it has in the view, but its
+    // thumbnail would be stored as if whole: made again once the file is.
+    if (decoded.Status != TDecodeStatus::Ok || decoded.Picture.isNull()) {
+        if (shared && decoded.Status != TDecodeStatus::CannotRead)
+            FCache.StoreFailure(*file);
+        return { TThumbOutcome::Failed, {} };
+    }
+    QImage thumbnail = FitThumbnail(decoded.Picture, size);
+    if (shared) {
+        const QSize original = decoded.ImageSize.isValid() ? decoded.ImageSize : QSize();
+        FCache.Store(*file, size, thumbnail, original);
+    }
+    return { TThumbOutcome::Made, std::move(thumbnail) };
+}

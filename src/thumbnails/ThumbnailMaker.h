@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "decode/DecodeParams.h"
+#include "thumbnails/ThumbnailCache.h"
+
+// How a thumbnail came to be.
+enum class TThumbOutcome {
+    Cached,   // read from the shared cache
+    Made,     // decoded now (and stored in the cache when the file is not inside it)
+    Failed,   // the file cannot be decoded (now, or as the cache remembers)
+    Unread,   // the file is gone or no plain file
+};
+
+struct TThumbnail {
+    TThumbOutcome Outcome = TThumbOutcome::Unread;
+    QImage Image; // null unless Cached or Made
+};
+
+// Makes the thumbnail of one file: from the shared cache when it holds a
+// fresh one, else by decoding the file small. A JPEG is decoded by libjpeg at
+// 1/2 to 1/8 of its size (the decode is told the thumbnail's square as its
+// screen), other formats through their readers and plug-ins. Pictures are
+// stored upright and in sRGB, as the other programs that share the cache
+// expect; the view's own monitor colours are applied when drawing. Runs on
+// any thread: it holds only values.
+class TThumbnailMaker {
+public:
+    TThumbnailMaker(TThumbnailCache cache, const TDecodeParams& params);
+
+    TThumbnail Make(const QString& path, TThumbSize size) const;
+
+    const TThumbnailCache& Cache() const { return FCache; }
+
+private:
+    TThumbnailCache FCache;
+    TDecodeParams Params;
+};
