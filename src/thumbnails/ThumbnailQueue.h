@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "thumbnails/ThumbnailMaker.h"
+
+struct TThumbJob {
+    QString Path;
+    TThumbSize Size = TThumbSize::Normal;
+    friend bool operator==(const TThumbJob&, const TThumbJob&) = default;
+};
+
+// Makes thumbnails on worker threads, the most wanted first. The owner says
+// what it wants now (Want: nearest the visible ones first); what it no longer
+// wants is dropped before it starts, so scrolling away cancels. A job that
+// has started runs to its end and is delivered (its thumbnail lands in the
+// cache either way). The workers stand aside while paused (the current
+// picture or its neighbours are being decoded) and use only as many cores
+// as allowed (both when the view is idle).
+class TThumbnailQueue {
+public:
+    // Called on a worker thread with each thumbnail made; the owner posts it
+    // to its own thread.
+    using TDelivery = std::function<void(const TThumbJob& job, TThumbnail thumbnail)>;
+
+    TThumbnailQueue(TThumbnailMaker maker, int threads, TDelivery deliver);
+    ~TThumbnailQueue(); // drops the queue, lets running jobs end, joins
+
+    void Want(std::vector<TThumbJob> mostWantedFirst);
+    void SetPaused(bool paused);
+    // How many workers may run at once, 1 .. the number of threads.
+    void SetActiveThreads(int count);
+
+    // Blocks until nothing is queued or running (tests, shutdown of a view).
+    void WaitIdle();
+    int Queued() const;
+
+private:
+    void Work();
+
+    const TThumbnailMaker Maker;
+    const TDelivery Deliver;
+    const int ThreadCount;
+    mutable std::mutex Lock;
+    std::condition_variable Wake;
+    std::condition_variable Settled;
+    std::deque<TThumbJob> Pending;
+    int Running = 0;
+    int Active;
+    bool Paused = false;
+    bool Stopping = false;
+    std::vector<std::thread> Workers;
+};
