@@ -1,0 +1,59 @@
+#include "thumbnails/ThumbnailProvider.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+TThumbnailProvider::TThumbnailProvider(TThumbnailMaker maker, int threads, QObject* parent)
+    : QObject(parent)
+{
+    Workers = std::make_unique<TThumbnailQueue>(std::move(maker), threads, [this](const TThumbJob& job, TThumbnail made) {
+        // Back to the GUI thread; a provider gone meanwhile drops it.
+        QMetaObject::invokeMethod(this, [this, job, made = std::move(made)] { Arrived(job, made); }, Qt::QueuedConnection);
+    });
+}
+
+// The workers are joined before the members they deliver into go.
+TThumbnailProvider::~TThumbnailProvider()
+{
+    Workers.reset();
+}
+
+QImage TThumbnailProvider::Thumbnail(const QString& path, TThumbSize size)
+{
+    return Memory.Find(path, size).value_or(QImage());
+}
+
+void TThumbnailProvider::Want(const std::vector<TThumbJob>& mostWantedFirst)
+{
+    std::vector<TThumbJob> missing;
+    missing.reserve(mostWantedFirst.size());
+    for (const TThumbJob& job : mostWantedFirst)
+        if (!FailedFiles.contains(job.Path) && !Memory.Find(job.Path, job.Size))
+            missing.push_back(job);
+    Workers->Want(std::move(missing));
+}
+
+void TThumbnailProvider::SetPaused(bool paused)
+{
+    Workers->SetPaused(paused);
+}
+
+void TThumbnailProvider::SetActiveThreads(int count)
+{
+    Workers->SetActiveThreads(count);
+}
+
+void TThumbnailProvider::Forget(const QString& path)
+{
+    Memory.Forget(path);
+    FailedFiles.remove(path);
+}
+
+void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made)
+{
+    if (made.Image.isNull())
+        FailedFiles.insert(job.Path);
+    else
+        Memory.Insert(job.Path, job.Size, made.Image);
+    emit Ready(job.Path);
+}

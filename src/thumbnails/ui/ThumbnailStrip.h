@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QStringList>
+
+class TThumbnailProvider;
+
+// A row of the folder's thumbnails along the bottom of the window: the
+// current picture is marked and kept in view, a click opens a picture
+// (Opened), the wheel scrolls. Its height (64 to 256 pixels) sets the cells'
+// size; thumbnails come from the large size above 128 pixels.
+class TThumbnailStrip : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int MinHeight = 64;
+    static constexpr int MaxHeight = 256;
+
+    explicit TThumbnailStrip(TThumbnailProvider& provider, QWidget* parent = nullptr);
+
+    void SetStripHeight(int height);
+    void SetFiles(const QStringList& paths, int current);
+    void SetCurrent(int index);
+    int Current() const { return CurrentIndex; }
+    QRect CellRect(int index) const; // in the viewport's coordinates
+
+signals:
+    void Opened(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int CellSide() const;
+    int IndexAt(QPoint point) const;
+    void UpdateScrollRange();
+    void KeepCurrentInView();
+    void AskForVisible();
+
+    TThumbnailProvider& Provider;
+    QStringList Paths;
+    int CurrentIndex = -1;
+};

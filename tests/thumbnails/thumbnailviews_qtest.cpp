@@ -1,0 +1,133 @@
+// The grid and the strip on real files, real workers and a real cache.
+
+#include <QtTest>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "thumbnails/ThumbnailProvider.h"
+#include "thumbnails/ui/ThumbnailGrid.h"
+#include "thumbnails/ui/ThumbnailStrip.h"
+
+class ThumbnailViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(Dir->isValid());
+        Paths.clear();
+        for (int i = 0; i < 60; ++i) {
+            QImage picture(200, 150, QImage::Format_RGB32);
+            picture.fill(i == 0 ? QColor(Qt::red) : QColor(Qt::darkBlue));
+            const QString path = Dir->path() + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(picture.save(path, "JPEG"));
+            Paths << path;
+        }
+        Provider = std::make_unique<TThumbnailProvider>(
+            TThumbnailMaker(TThumbnailCache(Dir->path() + QStringLiteral("/cache")), {}), 2);
+    }
+
+    void cleanup()
+    {
+        Provider.reset();
+        Dir.reset();
+    }
+
+    // Keys move the selection as the grid's model says; Enter opens the
+    // selection, Escape leaves, a double click opens the cell under it.
+    void gridKeysAndMouse()
+    {
+        TThumbnailGrid grid(*Provider);
+        grid.resize(FourColumns(grid), 3 * TThumbnailGrid::CellHeight);
+        grid.SetFiles(Paths.mid(0, 10), 0);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.Shape().Columns, 4);
+        const std::pair<Qt::Key, int> moves[] = {
+            { Qt::Key_Right, 1 }, { Qt::Key_Down, 5 }, { Qt::Key_Down, 9 }, { Qt::Key_Left, 8 },
+            { Qt::Key_Up, 4 }, { Qt::Key_End, 9 }, { Qt::Key_Home, 0 }, { Qt::Key_PageDown, 8 },
+        };
+        for (const auto& [key, expected] : moves) {
+            QTest::keyClick(&grid, key);
+            QCOMPARE(grid.Selected(), expected);
+        }
+        QSignalSpy opened(&grid, &TThumbnailGrid::Opened);
+        QSignalSpy left(&grid, &TThumbnailGrid::Left);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2).center());
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0][0].toInt(), 8);
+        QCOMPARE(opened[1][0].toInt(), 2);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(grid.Selected(), 2);
+    }
+
+    // The thumbnails in view arrive and are drawn; after a jump to the end,
+    // only the rows around the end are made: the first ones are dropped.
+    void gridAsksForWhatIsInView()
+    {
+        Provider->SetPaused(true);
+        TThumbnailGrid grid(*Provider);
+        grid.resize(FourColumns(grid), 2 * TThumbnailGrid::CellHeight);
+        grid.SetFiles(Paths, 0);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTest::keyClick(&grid, Qt::Key_End);
+        QVERIFY(grid.verticalScrollBar()->value() > 0);
+        Provider->SetPaused(false);
+        QTRY_VERIFY(!Provider->Thumbnail(Paths.last(), TThumbSize::Normal).isNull());
+        Provider->Queue().WaitIdle();
+        QCoreApplication::processEvents();
+        QVERIFY(Provider->Thumbnail(Paths.first(), TThumbSize::Normal).isNull());
+
+        QTest::keyClick(&grid, Qt::Key_Home);
+        QTRY_VERIFY(!Provider->Thumbnail(Paths.first(), TThumbSize::Normal).isNull());
+        QTRY_VERIFY(IsRed(grid.viewport()->grab().toImage().pixelColor(grid.CellRect(0).center())));
+    }
+
+    // A click opens; the current picture is kept in view; the wheel scrolls.
+    void stripOpensAndFollows()
+    {
+        TThumbnailStrip strip(*Provider);
+        strip.resize(600, 100);
+        strip.SetStripHeight(100);
+        strip.SetFiles(Paths, 0);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QCOMPARE(strip.height(), 100);
+        QSignalSpy opened(&strip, &TThumbnailStrip::Opened);
+        QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, strip.CellRect(3).center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toInt(), 3);
+
+        strip.SetCurrent(45);
+        QVERIFY(strip.viewport()->rect().contains(strip.CellRect(45)));
+        const int before = strip.horizontalScrollBar()->value();
+        QWheelEvent wheel(QPointF(50, 50), strip.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(strip.viewport(), &wheel);
+        QCOMPARE(strip.horizontalScrollBar()->value(), before + 100);
+        strip.SetStripHeight(1000);
+        QCOMPARE(strip.height(), TThumbnailStrip::MaxHeight);
+        QTRY_VERIFY(!Provider->Thumbnail(Paths[45], TThumbSize::Large).isNull());
+    }
+
+private:
+    static int FourColumns(const TThumbnailGrid& grid)
+    {
+        return 4 * TThumbnailGrid::CellWidth + 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() + 1;
+    }
+
+    static bool IsRed(QColor c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    QStringList Paths;
+    std::unique_ptr<TThumbnailProvider> Provider;
+};
+
+QTEST_MAIN(ThumbnailViewsTest)
+#include "thumbnailviews_qtest.moc"
