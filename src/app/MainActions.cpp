@@ -81,6 +81,8 @@ constexpr TActionDef Defs[] = {
     {"actRename", "ファイル名の変更", "", "", -1, "", false, 0, false, 0, R::Image, ""},
     {"actCopyPicture", "画像をコピー", "", "", -1, "edit-copy", false, 0, false, 0, R::Image, ""},
     {"actInfoOverlay", "画像情報の表示", "", "", -1, "", true, 0, false, 0, R::Always, ""},
+    {"actThumbStrip", "サムネイル帯の表示", "", "", -1, "", true, 0, false, 0, R::Always, ""},
+    {"actThumbGrid", "サムネイル一覧", "", "", -1, "", true, 0, false, 0, R::Image, ""},
     // In the list but in no menu, toolbar or function list
     {"actLoupe", "ルーペ", "", "", -1, "", true, 0, false, 0, R::Never, ""},
 };
@@ -105,6 +107,7 @@ constexpr const char* FunctionActions[][2] = {
     {"ToggleMenu", "actToggleMenu"}, {"Refresh", "actRefresh"},
     {"NextPage", "actNextPage"}, {"PrevPage", "actPrevPage"}, {"Rename", "actRename"},
     {"CopyPicture", "actCopyPicture"}, {"InfoOverlay", "actInfoOverlay"},
+    {"ThumbStrip", "actThumbStrip"}, {"ThumbGrid", "actThumbGrid"},
 };
 // clang-format on
 

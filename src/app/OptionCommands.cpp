@@ -10,6 +10,7 @@
 #include "app/SlideShowPlayer.h"
 #include "app/StartUp.h"
 #include "app/TImageArea.h"
+#include "app/ThumbnailHost.h"
 #include "app/uMain.h"
 #include "decode/PluginExtensions.h"
 #include "display/uZorvinView.h"
@@ -80,5 +81,6 @@ void TOptionCommands::ApplyOptions()
             view->RefreshList();
         view->RefreshView(true);
     }
+    FWindow.Thumbnails().ApplySettings();
     FWindow.UpdateCaption();
 }

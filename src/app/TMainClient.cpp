@@ -18,6 +18,17 @@ void TMainClient::SetOverlay(bool on)
     Arrange();
 }
 
+void TMainClient::SetThumbnailViews(QWidget* strip, QWidget* grid)
+{
+    Strip = strip;
+    Grid = grid;
+    for (QWidget* view : { Strip, Grid }) {
+        view->setParent(this);
+        view->installEventFilter(this);
+    }
+    Arrange();
+}
+
 void TMainClient::ReserveDockHeight(int height)
 {
     ReservedDockHeight = height;
@@ -30,9 +41,17 @@ void TMainClient::resizeEvent(QResizeEvent* event)
     Arrange();
 }
 
+// A child's new size hint (the strip's height) comes as a layout request.
+bool TMainClient::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        Arrange();
+    return QWidget::event(event);
+}
+
 bool TMainClient::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Dock) {
+    if (watched == Dock || (watched && (watched == Strip || watched == Grid))) {
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:
@@ -53,10 +72,21 @@ void TMainClient::Arrange()
                          : ReservedDockHeight >= 0 ? ReservedDockHeight
                                                    : Dock->sizeHint().height();
     Dock->setGeometry(0, 0, width(), dockHeight);
+    // In full screen the strip comes and goes with the dock.
+    const bool strip = Strip && !Strip->isHidden() && (!IsOverlay || !Dock->isHidden());
+    const int stripHeight = strip ? Strip->sizeHint().height() : 0;
+    if (Strip)
+        Strip->setGeometry(0, height() - stripHeight, width(), stripHeight);
+    QRect area;
     if (IsOverlay) {
-        Area->setGeometry(rect());
+        area = rect();
         Dock->raise();
+        if (strip)
+            Strip->raise();
     } else {
-        Area->setGeometry(0, dockHeight, width(), std::max(0, height() - dockHeight));
+        area = QRect(0, dockHeight, width(), std::max(0, height() - dockHeight - stripHeight));
     }
+    Area->setGeometry(area);
+    if (Grid)
+        Grid->setGeometry(IsOverlay ? area.adjusted(0, dockHeight, 0, -stripHeight) : area);
 }

@@ -104,6 +104,8 @@ bool TMainInput::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
+        if (OwnWidget(watched) && !QApplication::activePopupWidget() && Window->ThumbnailGridShown())
+            return GridKeyEvent(watched, static_cast<QKeyEvent*>(event));
         // A popup menu of the window takes its own keys.
         if (OwnWidget(watched) && !QApplication::activePopupWidget()) {
             if (KeyEvent(static_cast<QKeyEvent*>(event)))
@@ -154,6 +156,28 @@ bool TMainInput::KeyEvent(QKeyEvent* event)
     event->accept();
     if (event->type() == QEvent::KeyPress)
         Window->RunFunction(func);
+    return true;
+}
+
+// The grid of thumbnails takes the keys while it is up: no shortcut of the
+// window's commands runs behind it (Enter opens the selected picture rather
+// than going full screen), the menu bar's Alt keys stay; a key the grid
+// leaves unused runs only the command that closes the grid.
+bool TMainInput::GridKeyEvent(QObject* watched, QKeyEvent* event)
+{
+    if (event->modifiers() & Qt::AltModifier)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return false;
+    }
+    if (watched != Window)
+        return false;
+    const int grid = FunctionNumber("ThumbGrid");
+    if (FindFunction(*event) != grid && FallbackFunction(StrokeOfKeyPress(event->key(), event->modifiers())) != grid)
+        return false;
+    event->accept();
+    Window->RunFunction(grid);
     return true;
 }
 

@@ -63,6 +63,7 @@ private:
     bool OwnWidget(QObject* object) const;
     bool KeyEvent(QKeyEvent* event);
     bool ConventionalKey(QKeyEvent* event);
+    bool GridKeyEvent(QObject* watched, QKeyEvent* event);
     void AreaMouse(QMouseEvent* event);
     bool WheelEvent(QObject* receiver, QWheelEvent* event);
     bool WaitProcessingEvents(int ms);

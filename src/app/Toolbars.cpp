@@ -105,6 +105,7 @@ void TToolbars::Build()
     addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend"});
     addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
                    nullptr, "actShowOverview", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
+    addMenu(view, {nullptr, "actThumbStrip", "actThumbGrid"});
 
     QMenu* settings = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuSettings.Caption");
     addMenu(settings, {"actCustomizeToolBar", nullptr});

@@ -32,6 +32,7 @@
 #include "app/TMainInput.h"
 #include "app/TerminationSignals.h"
 #include "app/Toolbars.h"
+#include "app/ThumbnailHost.h"
 #include "app/ViewCommands.h"
 #include "app/WallpaperCommand.h"
 #include "display/TInfoMessage.h"
@@ -128,6 +129,7 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FViewCommands = std::make_unique<TViewCommands>(*this, *FActions);
     FOpenCommands = std::make_unique<TOpenCommands>(*this, *FActions);
     FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
+    FThumbnails = std::make_unique<TThumbnailHost>(*this, *FActions, FClient);
     BindCommands();
 
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
@@ -219,10 +221,12 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     FView->OnListChanged = [this](TZorvinView*) {
         UpdatePositionBar();
         UpdateCaption();
+        FThumbnails->ListChanged();
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
         FOverviewHost->Opening();
+        FThumbnails->Opening();
     };
     FView->OnError = [this](TZorvinView*, const QString& path, const QString& key) {
         if (key == QLatin1String(TZorvinView::FileNotSupported))
@@ -230,6 +234,7 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     };
     FView->OnMessageChanged = [this](TZorvinView*, const QString& text) { FArea->setAccessibleDescription(text); };
     FView->OnLoading = [this](TZorvinView*, const QString& name) {
+        FThumbnails->Opening();
         if (!FOption->ShowLoading || name.isEmpty())
             return;
         TInfoMessage message(&FArea->Picture(), uint32_t(FOption->BackColor), font());
@@ -239,6 +244,7 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     };
     FView->Init(FOption.get(), *FStartUp->DecodeParams().Current(), {}, std::move(decode));
     FArea->OnResized = [this] { FView->RefreshView(true); };
+    FThumbnails->ApplySettings();
 }
 
 QWidget* TfrmMain::MenuDock() const
@@ -287,6 +293,11 @@ TfrmOverview* TfrmMain::Overview() const
     return FOverviewHost->Window();
 }
 
+bool TfrmMain::ThumbnailGridShown() const
+{
+    return FThumbnails && FThumbnails->GridShown();
+}
+
 bool TfrmMain::InFullScreen() const
 {
     return FFullScreen->Active();
@@ -312,6 +323,7 @@ void TfrmMain::ImageChanged()
     if (FOption->ResetZoom)
         Act("actShowWindowSize")->setChecked(true);
     FOverviewHost->ImageChanged();
+    FThumbnails->ImageChanged();
     UpdateActions();
 }
 

@@ -41,6 +41,7 @@ class TFullScreen;
 class TOverviewHost;
 class TExternalPrograms;
 class TWallpaperCommand;
+class TThumbnailHost;
 enum class TGesture;
 enum class TConventionalCommand;
 
@@ -79,6 +80,9 @@ public:
     QSlider* PosBar() const;
     QMenu* ProgramsMenu() const;
     bool InFullScreen() const;
+    // The thumbnail strip and grid.
+    TThumbnailHost& Thumbnails() const { return *FThumbnails; }
+    bool ThumbnailGridShown() const;
 
     TImageArea* Area() const { return FArea; }
 
@@ -237,6 +241,7 @@ private:
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TOpenCommands> FOpenCommands;
     std::unique_ptr<TOptionCommands> FOptionCommands;
+    std::unique_ptr<TThumbnailHost> FThumbnails;
 
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

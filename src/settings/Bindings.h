@@ -97,6 +97,8 @@ inline constexpr std::array<std::string_view, ZvFuncCount> CommandOrderNames { {
     "Rename",
     "CopyPicture",
     "InfoOverlay",
+    "ThumbStrip",
+    "ThumbGrid",
 } };
 
 // The number of the function of that name (exact case), or -1.

@@ -52,6 +52,8 @@ const TOptionKey Keys[] = {
     {"Option", "OrientAll", OPTION_MEMBER(OrientAll)},
     {"Option", "FullResolution", OPTION_MEMBER(FullResolution)},
     {"Option", "DateTaken", OPTION_MEMBER(DateTaken)},
+    {"Option", "ThumbStrip", OPTION_MEMBER(ThumbStrip)},
+    {"Option", "ThumbStripHeight", OPTION_MEMBER(ThumbStripHeight)},
 
     {"OverView", "Width", OPTION_MEMBER(OverView.Width)},
     {"OverView", "Height", OPTION_MEMBER(OverView.Height)},

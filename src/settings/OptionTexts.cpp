@@ -50,6 +50,7 @@ void RegisterOptionTexts()
         {"frmMainView.chkOrientAll.Caption", "EXIFのすべての向き (反転を含む) をすべての形式に適用する"},
         {"frmMainView.chkFullResolution.Caption", "実際のサイズでは縮小読み込みしたJPEGを全解像度で読み直す"},
         {"frmMainView.chkDateTaken.Caption", "日付順を撮影日時 (EXIF) で並べる"},
+        {"frmMainView.lblThumbStripHeight.Caption", "サムネイル帯の高さ:"},
         {"frmMainView.chkLoopList.Caption", "画像リストのループ"},
         {"frmMainView.chkEnlargePicture.Caption", "ウィンドウより小さい画像を拡大して表示"},
         {"frmMainView.chkNoCursorInFullScr.Caption", "全画面表示時にマウスカーソルを消す"},

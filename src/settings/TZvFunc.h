@@ -30,7 +30,7 @@ struct TZvFuncInfo {
 };
 
 inline constexpr int StoredFuncCount = 40;
-inline constexpr int ZvFuncCount = 45;
+inline constexpr int ZvFuncCount = 47;
 
 inline constexpr std::array<TZvFuncInfo, ZvFuncCount> ZvFuncTable { {
     { "NextImage", "Down", "MS_WHEELDOWN", "次の画像" },
@@ -78,6 +78,8 @@ inline constexpr std::array<TZvFuncInfo, ZvFuncCount> ZvFuncTable { {
     { "Rename", "", "", "ファイル名の変更", "F2" },
     { "CopyPicture", "", "", "画像をコピー", "Ctrl+C" },
     { "InfoOverlay", "", "", "画像情報の表示", "I" },
+    { "ThumbStrip", "", "", "サムネイル帯の表示", "T" },
+    { "ThumbGrid", "", "", "サムネイル一覧", "G" },
 } };
 
 // Only the functions written whether bound or not have defaults; the others

@@ -117,6 +117,8 @@ public:
     bool OrientAll = false;      // all eight EXIF orientations, every format (with AutoRotate)
     bool FullResolution = false; // a reduced JPEG decoded whole for actual size
     bool DateTaken = false;      // the date order by EXIF DateTimeOriginal
+    bool ThumbStrip = false;     // the thumbnail strip shown
+    int32_t ThumbStripHeight = 96; // its height in pixels, 64 .. 256
     TSlideShowOption SlideShow;
     QString Extensions = QStringLiteral("JPEG;JPG;GIF;BMP;ICO;CUR");
     TOverViewOption OverView;

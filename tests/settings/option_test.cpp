@@ -180,7 +180,7 @@ TEST_F(OptionTest, SaveOfANewFileWritesEverySectionInSaveOrderWithoutPrograms)
                            "ShrinkMode", "DragPixel", "MenuVisible", "DragPixel2", "ShowLoading",
                            "LastDirForCopy", "SpecifyWindowSize", "SpecifiedWidth",
                            "SpecifiedHeight", "DragSpeed", "NaturalOrder", "OrientAll",
-                           "FullResolution", "DateTaken"}));
+                           "FullResolution", "DateTaken", "ThumbStrip", "ThumbStripHeight"}));
     EXPECT_EQ(Keys(text, QStringLiteral("General")), QStringList({"Extensions", "Language"}));
     EXPECT_EQ(Keys(text, QStringLiteral("OverView")),
               QStringList({"Width", "Height", "X", "Y", "Active", "UseAlphaBlending",

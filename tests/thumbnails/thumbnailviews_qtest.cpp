@@ -112,7 +112,7 @@ private slots:
         QCoreApplication::sendEvent(strip.viewport(), &wheel);
         QCOMPARE(strip.horizontalScrollBar()->value(), before + 100);
         strip.SetStripHeight(1000);
-        QCOMPARE(strip.height(), TThumbnailStrip::MaxHeight);
+        QCOMPARE(strip.sizeHint().height(), TThumbnailStrip::MaxHeight);
         QTRY_VERIFY(!Provider->Thumbnail(Paths[45], TThumbSize::Large).isNull());
     }
 

@@ -239,6 +239,13 @@ QWidget* TfrmMainView::PhotosTab()
     chkDateTaken = check("chkDateTaken", "frmMainView.chkDateTaken.Caption");
     chkOrientAll = check("chkOrientAll", "frmMainView.chkOrientAll.Caption");
     chkFullResolution = check("chkFullResolution", "frmMainView.chkFullResolution.Caption");
+    auto* stripRow = new QHBoxLayout;
+    stripRow->addWidget(Texts.Text(new QLabel(tab), "frmMainView.lblThumbStripHeight.Caption"));
+    edThumbStripHeight = NumberField(tab, "edThumbStripHeight", ThumbStripRange);
+    stripRow->addWidget(edThumbStripHeight);
+    stripRow->addWidget(Texts.Text(new QLabel(tab), "frmMainView.lblPx.Caption"));
+    stripRow->addStretch();
+    layout->addLayout(stripRow);
     layout->addStretch();
     return tab;
 }
@@ -272,6 +279,7 @@ void TfrmMainView::LoadSettings()
     chkDateTaken->setChecked(Option.DateTaken);
     chkOrientAll->setChecked(Option.OrientAll);
     chkFullResolution->setChecked(Option.FullResolution);
+    edThumbStripHeight->setValue(ThumbStripRange.Fit(Option.ThumbStripHeight));
 }
 
 void TfrmMainView::SaveSettings()
@@ -294,6 +302,7 @@ void TfrmMainView::SaveSettings()
     Option.DateTaken = chkDateTaken->isChecked();
     Option.OrientAll = chkOrientAll->isChecked();
     Option.FullResolution = chkFullResolution->isChecked();
+    Option.ThumbStripHeight = KeptOrChanged(edThumbStripHeight->value(), Option.ThumbStripHeight, ThumbStripRange);
     // A mode the list does not know stays while the user leaves the list alone.
     if (cbShrinkMode->currentIndex() != ShrinkModeToItem(Option.ShrinkMode))
         Option.ShrinkMode = ItemToShrinkMode(cbShrinkMode->currentIndex());

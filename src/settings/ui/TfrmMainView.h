@@ -21,6 +21,7 @@ public:
 
     static constexpr TNumberRange BufferRange { 0, 10 };
     static constexpr TNumberRange DragPixelRange { 1, 200 };
+    static constexpr TNumberRange ThumbStripRange { 64, 256 };
 
 private:
     QWidget* PictureTab();
@@ -40,5 +41,6 @@ private:
     QLineEdit* edMonitorProfile;
     QPushButton* btnMonitorProfile;
     QCheckBox *chkNaturalOrder, *chkDateTaken, *chkOrientAll, *chkFullResolution;
+    QSpinBox* edThumbStripHeight;
     int BackColor = 0; // 0x00BBGGRR
 };

@@ -23,13 +23,20 @@ TThumbnailStrip::TThumbnailStrip(TThumbnailProvider& provider, QWidget* parent)
 
 void TThumbnailStrip::SetStripHeight(int height)
 {
-    setFixedHeight(std::clamp(height, MinHeight, MaxHeight));
+    StripHeight = std::clamp(height, MinHeight, MaxHeight);
+    resize(width(), StripHeight);
+    updateGeometry();
     UpdateScrollRange();
+}
+
+QSize TThumbnailStrip::sizeHint() const
+{
+    return QSize(QAbstractScrollArea::sizeHint().width(), StripHeight);
 }
 
 int TThumbnailStrip::CellSide() const
 {
-    return std::max(1, height());
+    return StripHeight;
 }
 
 namespace {

@@ -17,10 +17,14 @@ public:
 
     explicit TThumbnailStrip(TThumbnailProvider& provider, QWidget* parent = nullptr);
 
+    // The height it asks for (sizeHint), clamped to Min/MaxHeight.
     void SetStripHeight(int height);
+    int StripHeightWanted() const { return StripHeight; }
+    QSize sizeHint() const override;
     void SetFiles(const QStringList& paths, int current);
     void SetCurrent(int index);
     int Current() const { return CurrentIndex; }
+    int FileCount() const { return int(Paths.size()); }
     QRect CellRect(int index) const; // in the viewport's coordinates
 
 signals:
@@ -44,4 +48,5 @@ private:
     TThumbnailProvider& Provider;
     QStringList Paths;
     int CurrentIndex = -1;
+    int StripHeight = 96;
 };

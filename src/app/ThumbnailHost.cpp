@@ -1,0 +1,154 @@
+#include "app/ThumbnailHost.h"
+
+#include <QAction>
+#include <QThread>
+
+#include "app/MainActions.h"
+#include "app/TImageArea.h"
+#include "app/TMainClient.h"
+#include "app/uMain.h"
+#include "display/uZorvinView.h"
+#include "settings/uOption.h"
+#include "thumbnails/ThumbnailProvider.h"
+#include "thumbnails/ui/ThumbnailGrid.h"
+#include "thumbnails/ui/ThumbnailStrip.h"
+
+TThumbnailHost::TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainClient* client)
+    : FWindow(window)
+    , FActions(actions)
+    , FClient(client)
+{
+    actions.Bind("actThumbStrip", [this](QAction* sender) { ShowStrip(sender->isChecked()); });
+    actions.Bind("actThumbGrid", [this](QAction* sender) { ShowGrid(sender->isChecked()); });
+}
+
+TThumbnailHost::~TThumbnailHost() = default;
+
+bool TThumbnailHost::GridShown() const
+{
+    return FGrid && !FGrid->isHidden();
+}
+
+void TThumbnailHost::EnsureViews()
+{
+    if (FProvider)
+        return;
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 2);
+    FProvider = std::make_unique<TThumbnailProvider>(
+        TThumbnailMaker(TThumbnailCache(), FWindow.DecodeParams()), threads);
+    FProvider->SetActiveThreads(1);
+    FStrip = new TThumbnailStrip(*FProvider);
+    FGrid = new TThumbnailGrid(*FProvider);
+    FStrip->hide();
+    FGrid->hide();
+    FClient->SetThumbnailViews(FStrip, FGrid);
+    connect(FStrip, &TThumbnailStrip::Opened, this, [this](int index) {
+        if (FWindow.View() && index != FWindow.View()->ImageIndex())
+            FWindow.View()->GoToIndex(index);
+    });
+    connect(FGrid, &TThumbnailGrid::Opened, this, [this](int index) { OpenFromGrid(index); });
+    connect(FGrid, &TThumbnailGrid::Left, this, [this] { ShowGrid(false); });
+}
+
+void TThumbnailHost::ApplySettings()
+{
+    const TOption& option = FWindow.Option();
+    if (FStrip)
+        FStrip->SetStripHeight(option.ThumbStripHeight);
+    if (option.ThumbStrip != (FStrip && !FStrip->isHidden()))
+        ShowStrip(option.ThumbStrip);
+}
+
+QStringList TThumbnailHost::Files() const
+{
+    QStringList files;
+    const TZorvinView* view = FWindow.View();
+    if (!view)
+        return files;
+    QString folder = view->CurrentFolder();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const int count = view->ImageCount();
+    files.reserve(count);
+    for (int i = 0; i < count; ++i)
+        files << folder + view->NameAt(i);
+    return files;
+}
+
+int TThumbnailHost::Current() const
+{
+    return FWindow.View() ? FWindow.View()->ImageIndex() : -1;
+}
+
+void TThumbnailHost::ShowStrip(bool on)
+{
+    FWindow.Option().ThumbStrip = on;
+    FActions["actThumbStrip"]->setChecked(on);
+    if (on)
+        EnsureViews();
+    if (!FStrip)
+        return;
+    FStrip->SetStripHeight(FWindow.Option().ThumbStripHeight);
+    if (on)
+        FStrip->SetFiles(Files(), Current());
+    FStrip->setVisible(on);
+}
+
+void TThumbnailHost::ShowGrid(bool on)
+{
+    if (on && !FWindow.View())
+        on = false;
+    FActions["actThumbGrid"]->setChecked(on);
+    if (on)
+        EnsureViews();
+    if (!FGrid)
+        return;
+    if (on) {
+        FGrid->SetFiles(Files(), Current());
+        FGrid->show();
+        FGrid->raise();
+        FGrid->setFocus();
+    } else {
+        FGrid->hide();
+        FWindow.setFocus();
+    }
+    // The view is idle while the grid is up: both cores for the thumbnails.
+    FProvider->SetActiveThreads(on ? 2 : 1);
+}
+
+void TThumbnailHost::OpenFromGrid(int index)
+{
+    ShowGrid(false);
+    if (FWindow.View() && index >= 0 && index != FWindow.View()->ImageIndex())
+        FWindow.View()->GoToIndex(index);
+}
+
+void TThumbnailHost::ListChanged()
+{
+    if (!FProvider)
+        return;
+    if (!FStrip->isHidden())
+        FStrip->SetFiles(Files(), Current());
+    if (!FGrid->isHidden())
+        FGrid->SetFiles(Files(), FGrid->Selected());
+}
+
+void TThumbnailHost::Opening()
+{
+    if (FProvider && !GridShown())
+        FProvider->SetPaused(true);
+}
+
+void TThumbnailHost::ImageChanged()
+{
+    if (!FProvider)
+        return;
+    FProvider->SetPaused(false);
+    if (FStrip->isHidden())
+        return;
+    // The first picture of a scan comes before any news of the list.
+    if (FStrip->FileCount() != FWindow.View()->ImageCount())
+        FStrip->SetFiles(Files(), Current());
+    else
+        FStrip->SetCurrent(Current());
+}
