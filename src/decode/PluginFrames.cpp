@@ -129,14 +129,19 @@ int LoopCountOfPlays(int playCount)
     return playCount == 1 ? -1 : playCount - 1;
 }
 
-TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor, int64_t budgetBytes)
+TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor, int64_t budgetBytes,
+                                int* pageCount)
 {
+    if (pageCount)
+        *pageCount = 0;
     if (!spi.HasFrames() || bytes.isEmpty())
         return nullptr;
     auto source = std::make_unique<TPluginFrameSource>(spi, std::move(bytes), backColor);
     SPI_FrameSetInfo info{};
     if (!source->Open(info))
         return nullptr;
+    if (pageCount && info.kind == SPI_FRAMES_PAGES && info.count >= 2 && info.count <= SPI_MAX_FRAMES)
+        *pageCount = info.count;
     if (info.kind != SPI_FRAMES_ANIMATION || info.count < 2 || info.count > SPI_MAX_FRAMES
         || info.width <= 0 || info.height <= 0 || !PictureLimits::Fits(info.width, info.height))
         return nullptr;
@@ -173,6 +178,9 @@ TPage DecodePage(const QByteArray& bytes, const TSPIs* plugins, int index, uint3
         page.Count = info.count;
         if (index >= 0 && index < info.count)
             page.Picture = source.Fetch(index, nullptr);
+        // The plug-in delivers every page in the first page's colours.
+        if (!page.Picture.isNull())
+            page.Profile = TSPIBitmap::PictureProfile(*spi, bytes.constData(), intptr_t(bytes.size()));
         return page;
     }
     return page;

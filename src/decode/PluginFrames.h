@@ -29,14 +29,16 @@ std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint
 // The same in two steps: the set is opened and judged now (headers only,
 // so that data of one frame or of pages keeps nothing), its frames made when
 // the result is called, once. Null where OpenAnimation would give null
-// before making frames.
+// before making frames. pageCount, where given, receives the count of a
+// document of pages (0 for any other data).
 TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor,
-                                int64_t budgetBytes = GifDecoder::FrameBudgetBytes);
+                                int64_t budgetBytes = GifDecoder::FrameBudgetBytes, int* pageCount = nullptr);
 
 // One page of a document of pages (a multi-page TIFF).
 struct TPage {
     QImage Picture;  // null when the page cannot be read or is out of range
     int Count = 0;   // the document's pages; 0 for data that is no document of pages
+    QByteArray Profile;  // the ICC profile of Picture's colours as the plug-in reports it; empty: sRGB
 };
 
 // Page `index` (from 0) of the data, asked of the first enabled plug-in that

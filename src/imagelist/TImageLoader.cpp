@@ -96,7 +96,8 @@ bool TImageLoader::ProcessPass(int& last)
     // are ever held, also while the new current entry decodes.
     Evict(lo, hi);
 
-    if (!slot->Loaded) {
+    // A page of a document asked for is decoded like a new picture.
+    if (!slot->Loaded || slot->WantedPage != slot->Page) {
         // Neighbours that will not fit beside it go before it is decoded.
         FitWindow(last);
         slot->Shown = false;
@@ -294,17 +295,22 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
 {
     uint64_t generation;
     bool autoRotate;
+    TBufImage result;
     {
         std::lock_guard lock(Lock);
         generation = slot->Generation;
         autoRotate = AutoRotate;
+        result.WantedPage = slot->WantedPage;
     }
-    TBufImage result;
     DecodeFile(&result, path, autoRotate);
     std::lock_guard lock(Lock);
     if (slot->Generation != generation)
         return false;
     slot->TakeDecodeOf(result);
+    // A page the data no longer has is not asked for again; a page asked
+    // for meanwhile still is.
+    if (slot->WantedPage == result.WantedPage)
+        slot->WantedPage = slot->Page;
     slot->Loaded = true;
     slot->PictureBytes = slot->Bitmap.sizeInBytes() + (slot->Animation ? slot->Animation->HeldBytes() : 0);
     return true;
@@ -463,6 +469,7 @@ void TImageLoader::SelectFile(const QString& path)
         return;
     }
     const int previous = Current;
+    LeaveDocumentLocked(IndexOfLocked(name));
     Current = IndexOfLocked(name);
     if (ExactIndexLocked(name) < 0) {
         // A file made after the last scan (a hand-off of a file just
@@ -598,6 +605,20 @@ void TImageLoader::ResetWindowLocked()
     }
 }
 
+// A document left at another page than its first is emptied, so that it
+// shows its first page when it is current again; a pass then decodes it
+// afresh should the loop already have served the position it goes back to.
+void TImageLoader::LeaveDocumentLocked(int next)
+{
+    if (Current == next || Current < 0 || Current >= int(Files.size()))
+        return;
+    TBufImage& slot = *Files[size_t(Current)].Slot;
+    if (slot.Page == 0 && slot.WantedPage == 0)
+        return;
+    slot.Empty();
+    RequestReloadLocked();
+}
+
 void TImageLoader::SetBufferRadius(int n)
 {
     std::lock_guard lock(Lock);
@@ -625,6 +646,7 @@ void TImageLoader::SetAutoRotate(bool on)
 void TImageLoader::SetCurrentIndex(int index)
 {
     std::lock_guard lock(Lock);
+    LeaveDocumentLocked(index);
     Current = index;
     Idle = false;
     Wake.notify_all();
