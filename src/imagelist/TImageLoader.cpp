@@ -14,10 +14,19 @@ namespace {
 
 constexpr std::chrono::milliseconds IdleSleep{150};
 
-// The bytes a slot's picture takes or will take; -1 while unknown.
-int64_t HeldBytes(const TBufImage& slot)
+// The bytes a slot's picture takes or will take; -1 while unknown. An
+// animation's frames count while the slot holds them, and the current
+// entry's also once they went to the view to be played (its PictureBytes
+// learnt them when they were made).
+int64_t HeldBytes(const TBufImage& slot, bool current)
 {
-    return slot.Loaded ? int64_t(slot.Bitmap.sizeInBytes()) : slot.PictureBytes;
+    if (!slot.Loaded)
+        return slot.PictureBytes;
+    if (slot.Animation)
+        return int64_t(slot.Bitmap.sizeInBytes()) + slot.Animation->HeldBytes();
+    if (current && slot.Animated)
+        return slot.PictureBytes;
+    return int64_t(slot.Bitmap.sizeInBytes());
 }
 
 } // namespace
@@ -217,8 +226,8 @@ std::vector<int> TImageLoader::FitWindow(int position, int* fitting)
     std::vector<int> order = PrefetchBudget::NearestFirst(position, Radius, int(Files.size()));
     std::vector<int64_t> sizes;
     for (const int j : order)
-        sizes.push_back(HeldBytes(*Files[size_t(j)].Slot));
-    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot), sizes, Budget);
+        sizes.push_back(HeldBytes(*Files[size_t(j)].Slot, false));
+    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot, true), sizes, Budget);
     for (size_t k = size_t(n); k < order.size(); ++k) {
         TBufImage& slot = *Files[size_t(order[k])].Slot;
         if (slot.Loaded || !slot.Bitmap.isNull())
