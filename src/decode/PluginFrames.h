@@ -19,10 +19,12 @@ namespace PluginFrames {
 // the calling thread. Every frame is held when count x canvas x 4 fits the
 // budget; else the animation keeps the bytes and the plug-in's handle and
 // has its frames made as they are played (the handle closed with it), the
-// last one shown again while another thread is inside the plug-in. Null
-// for a plug-in without the exports, data of one frame, a set of pages, a
-// set whose frames do not fit even streamed, and one of fewer than two
-// readable frames: the caller's single picture stays.
+// last one shown again while another thread is inside the plug-in; only its
+// first frame is made here, the others' delays are learnt as they are made.
+// Null for a plug-in without the exports, data of one frame, a set of
+// pages, a set whose frames do not fit even streamed, a held set of fewer
+// than two readable frames and a streamed one whose first frame cannot be
+// read: the caller's single picture stays.
 std::unique_ptr<TGifAnimation> OpenAnimation(TInSPI& spi, QByteArray bytes, uint32_t backColor,
                                              int64_t budgetBytes = GifDecoder::FrameBudgetBytes);
 
