@@ -76,6 +76,11 @@ constexpr TActionDef Defs[] = {
     {"actDragTop2", "actDragTop2", "", "", -1, "", false, 0, false, 0, R::Image, ""},
     {"actDragBottom", "actDragBottom", "", "", -1, "", false, 0, false, 0, R::Image, ""},
     {"actDragBottom2", "actDragBottom2", "", "", -1, "", false, 0, false, 0, R::Image, ""},
+    {"actNextPage", "次のページ", "", "", -1, "", false, 0, false, 0, R::Image, ""},
+    {"actPrevPage", "前のページ", "", "", -1, "", false, 0, false, 0, R::Image, ""},
+    {"actRename", "ファイル名の変更", "", "", -1, "", false, 0, false, 0, R::Image, ""},
+    {"actCopyPicture", "画像をコピー", "", "", -1, "edit-copy", false, 0, false, 0, R::Image, ""},
+    {"actInfoOverlay", "画像情報の表示", "", "", -1, "", true, 0, false, 0, R::Always, ""},
     // In the list but in no menu, toolbar or function list
     {"actLoupe", "ルーペ", "", "", -1, "", true, 0, false, 0, R::Never, ""},
 };
@@ -98,6 +103,8 @@ constexpr const char* FunctionActions[][2] = {
     {"DragRight2", "actDragRight2"}, {"DragTop2", "actDragTop2"},
     {"DragBottom2", "actDragBottom2"}, {"ShowOption", "actShowOption"},
     {"ToggleMenu", "actToggleMenu"}, {"Refresh", "actRefresh"},
+    {"NextPage", "actNextPage"}, {"PrevPage", "actPrevPage"}, {"Rename", "actRename"},
+    {"CopyPicture", "actCopyPicture"}, {"InfoOverlay", "actInfoOverlay"},
 };
 // clang-format on
 

@@ -72,6 +72,11 @@ void TMainInput::ApplyKeyBindings(const std::array<TZvFunc, ZvFuncCount>& funcs,
         QList<QKeySequence> keys;
         for (const TKeyStroke& stroke : Bindings.Keys(i))
             keys << (stroke.IsEmpty() ? QKeySequence() : QKeySequence(stroke.Combination()));
+        // An unbound function's menu shows its fallback key while that key
+        // still reaches it (no binding has taken it).
+        const TKeyStroke fallback = KeyTextToStroke(QString::fromUtf8(ZvFuncTable[size_t(i)].FallbackKey));
+        if (keys.isEmpty() && !fallback.IsEmpty() && Bindings.Find(fallback) < 0)
+            keys << QKeySequence(fallback.Combination());
         functions[i]->setShortcuts(keys);
     }
 }
@@ -135,8 +140,15 @@ bool TMainInput::eventFilter(QObject* watched, QEvent* event)
 bool TMainInput::KeyEvent(QKeyEvent* event)
 {
     const int func = FindFunction(*event);
-    if (func < 0)
+    if (func < 0) {
+        // A fallback key shown as a menu shortcut must not reach Qt's
+        // shortcut map either: it comes back as a press the controls may
+        // take, and only then as the fallback (ConventionalKey).
+        if (event->type() == QEvent::ShortcutOverride
+            && FallbackFunction(StrokeOfKeyPress(event->key(), event->modifiers())) >= 0)
+            event->accept();
         return false;
+    }
     // Accepting the override keeps the key from Qt's shortcut map; the
     // press itself then runs the function here and goes no further.
     event->accept();
@@ -147,11 +159,18 @@ bool TMainInput::KeyEvent(QKeyEvent* event)
 
 bool TMainInput::ConventionalKey(QKeyEvent* event)
 {
-    const TConventionalCommand command = ConventionalCommand(StrokeOfKeyPress(event->key(), event->modifiers()));
-    if (command == TConventionalCommand::None)
+    const TKeyStroke pressed = StrokeOfKeyPress(event->key(), event->modifiers());
+    const TConventionalCommand command = ConventionalCommand(pressed);
+    if (command != TConventionalCommand::None) {
+        event->accept();
+        Window->RunConventionalKey(command);
+        return true;
+    }
+    const int func = FallbackFunction(pressed);
+    if (func < 0)
         return false;
     event->accept();
-    Window->RunConventionalKey(command);
+    Window->RunFunction(func);
     return true;
 }
 

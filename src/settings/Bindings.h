@@ -92,6 +92,11 @@ inline constexpr std::array<std::string_view, ZvFuncCount> CommandOrderNames { {
     "DragBottom2",
     "ToggleMenu",
     "Refresh",
+    "NextPage",
+    "PrevPage",
+    "Rename",
+    "CopyPicture",
+    "InfoOverlay",
 } };
 
 // The number of the function of that name (exact case), or -1.
@@ -134,7 +139,7 @@ QStringList ParseGestureBinding(const QString& text);
 // -1 if none does. Read afresh at each gesture, so changes take effect at once.
 int FindGestureFunction(const std::array<TZvFunc, ZvFuncCount>& funcs, TGesture gesture);
 
-// The installed key bindings of the forty functions.
+// The installed key bindings of the functions.
 class TKeyBindings {
 public:
     TKeyBindings() = default;

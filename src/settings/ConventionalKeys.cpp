@@ -1,5 +1,7 @@
 #include "settings/ConventionalKeys.h"
 
+#include "settings/TZvFunc.h"
+
 TConventionalCommand ConventionalCommand(const TKeyStroke& pressed)
 {
     using C = TConventionalCommand;
@@ -28,4 +30,14 @@ TConventionalCommand ConventionalCommand(const TKeyStroke& pressed)
     default:
         return C::None;
     }
+}
+
+int FallbackFunction(const TKeyStroke& pressed)
+{
+    if (pressed.IsEmpty())
+        return -1;
+    for (int i = StoredFuncCount; i < ZvFuncCount; ++i)
+        if (KeyTextToStroke(QString::fromUtf8(ZvFuncTable[size_t(i)].FallbackKey)) == pressed)
+            return i;
+    return -1;
 }

@@ -22,3 +22,8 @@ enum class TConventionalCommand {
 // gives it). Keys held with Ctrl or Alt, or with Shift where Shift does not
 // type the key, mean nothing.
 TConventionalCommand ConventionalCommand(const TKeyStroke& pressed);
+
+// The function whose fallback key was pressed (ZvFuncTable's FallbackKey),
+// -1 for none. Like a conventional key it applies only when no binding and
+// no control of the window takes the key.
+int FallbackFunction(const TKeyStroke& pressed);

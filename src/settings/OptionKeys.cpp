@@ -48,6 +48,10 @@ const TOptionKey Keys[] = {
     {"Option", "SpecifiedWidth", OPTION_MEMBER(SpecifiedWidth)},
     {"Option", "SpecifiedHeight", OPTION_MEMBER(SpecifiedHeight)},
     {"Option", "DragSpeed", OPTION_MEMBER(DragSpeed)},
+    {"Option", "NaturalOrder", OPTION_MEMBER(NaturalOrder)},
+    {"Option", "OrientAll", OPTION_MEMBER(OrientAll)},
+    {"Option", "FullResolution", OPTION_MEMBER(FullResolution)},
+    {"Option", "DateTaken", OPTION_MEMBER(DateTaken)},
 
     {"OverView", "Width", OPTION_MEMBER(OverView.Width)},
     {"OverView", "Height", OPTION_MEMBER(OverView.Height)},

@@ -60,6 +60,16 @@ int32_t Saturated(int64_t value)
     return int32_t(value);
 }
 
+// A function beyond the stored ones is written only while bound: unbound,
+// its key leaves the file (the user may have bound it before).
+void WriteBinding(TProfileFile& ini, const QString& section, const QString& name, const QString& value, bool stored)
+{
+    if (stored || !value.trimmed().isEmpty())
+        ini.WriteString(section, name, value);
+    else if (ini.ValueExists(section, name))
+        ini.DeleteKey(section, name);
+}
+
 } // namespace
 
 TOption::TOption(const QString& fileName, QSize screenSize)
@@ -180,9 +190,10 @@ void TOption::Save()
 {
     TProfileFile ini(FileName);
 
-    for (const TZvFunc& func : ZvFuncs) {
-        ini.WriteString(SecMouse, func.Name, func.Mouse);
-        ini.WriteString(SecKey, func.Name, func.Key);
+    for (int i = 0; i < ZvFuncCount; ++i) {
+        const TZvFunc& func = ZvFuncs[size_t(i)];
+        WriteBinding(ini, SecMouse, func.Name, func.Mouse, i < StoredFuncCount);
+        WriteBinding(ini, SecKey, func.Name, func.Key, i < StoredFuncCount);
     }
     for (const TOptionKey& row : OptionKeys()) {
         const QString section = QString::fromLatin1(row.Section);

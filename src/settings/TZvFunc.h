@@ -12,17 +12,25 @@ struct TZvFunc {
     QString Mouse;
 };
 
-// The fixed table of the forty bindable functions; a function's number is its
+// The fixed table of the bindable functions; a function's number is its
 // position here. The caption is the built-in text of the localisable constant
 // "ZVF_" + Name.
+//
+// The first forty are always written to Zorvin.ini, bound or not. The ones
+// after them are written only while the user binds them, so that a file
+// another version of the program reads keeps its layout; their default key
+// is a fallback that stands behind every binding, like the conventional keys
+// (ConventionalKeys.h), and is never stored.
 struct TZvFuncInfo {
     const char* Name;
     const char* DefaultKey;
     const char* DefaultMouse;
     const char* Caption; // UTF-8
+    const char* FallbackKey = ""; // key text; only functions after the stored ones
 };
 
-inline constexpr int ZvFuncCount = 40;
+inline constexpr int StoredFuncCount = 40;
+inline constexpr int ZvFuncCount = 45;
 
 inline constexpr std::array<TZvFuncInfo, ZvFuncCount> ZvFuncTable { {
     { "NextImage", "Down", "MS_WHEELDOWN", "次の画像" },
@@ -65,4 +73,23 @@ inline constexpr std::array<TZvFuncInfo, ZvFuncCount> ZvFuncTable { {
     { "ShowOption", "", "", "オプション設定" },
     { "ToggleMenu", "", "", "メニューバーの表示" },
     { "Refresh", "F5", "", "最新の状態に更新" },
+    { "NextPage", "", "", "次のページ", "Ctrl+PgDn" },
+    { "PrevPage", "", "", "前のページ", "Ctrl+PgUp" },
+    { "Rename", "", "", "ファイル名の変更", "F2" },
+    { "CopyPicture", "", "", "画像をコピー", "Ctrl+C" },
+    { "InfoOverlay", "", "", "画像情報の表示", "I" },
 } };
+
+// Only the functions written whether bound or not have defaults; the others
+// have fallback keys instead.
+static_assert([] {
+    for (int i = 0; i < ZvFuncCount; ++i) {
+        const TZvFuncInfo& f = ZvFuncTable[size_t(i)];
+        const bool stored = i < StoredFuncCount;
+        if (!stored && (*f.DefaultKey || *f.DefaultMouse))
+            return false;
+        if (stored && *f.FallbackKey)
+            return false;
+    }
+    return true;
+}());

@@ -110,6 +110,13 @@ public:
     int32_t SpecifiedWidth = 0;
     int32_t SpecifiedHeight = 0;
     int32_t DragSpeed = 2;
+    // Photos and browsing; each off keeps the behaviour the program had
+    // before it: the plain name order, the upright/quarter-turn orientations
+    // of JPEG only, the reduced decode of big JPEGs, the file's own dates.
+    bool NaturalOrder = false;   // digit runs in names compared by value
+    bool OrientAll = false;      // all eight EXIF orientations, every format (with AutoRotate)
+    bool FullResolution = false; // a reduced JPEG decoded whole for actual size
+    bool DateTaken = false;      // the date order by EXIF DateTimeOriginal
     TSlideShowOption SlideShow;
     QString Extensions = QStringLiteral("JPEG;JPG;GIF;BMP;ICO;CUR");
     TOverViewOption OverView;

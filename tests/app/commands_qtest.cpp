@@ -99,13 +99,15 @@ private slots:
     {
         TfrmMain window(Ini);
         const QList<QAction*>& functions = window.Actions().Functions();
-        QCOMPARE(functions.size(), 40);
+        QCOMPARE(functions.size(), ZvFuncCount);
         QVERIFY(!functions.contains(nullptr));
         QCOMPARE(functions[0]->objectName(), QStringLiteral("actNextImage"));
         QCOMPARE(functions[3]->objectName(), QStringLiteral("actExit"));
         QCOMPARE(functions[20]->objectName(), QStringLiteral("actShowActualSize"));
         QCOMPARE(functions[33]->objectName(), QStringLiteral("actDragLeft2"));
         QCOMPARE(functions[39]->objectName(), QStringLiteral("actRefresh"));
+        QCOMPARE(functions[40]->objectName(), QStringLiteral("actNextPage"));
+        QCOMPARE(functions[44]->objectName(), QStringLiteral("actInfoOverlay"));
         QCOMPARE(functions[5]->text(), QStringLiteral("常に最前面に表示"));
     }
 

@@ -237,6 +237,17 @@ private slots:
         QTest::newRow("Shift+Left") << int(Qt::Key_Left) << Mods(Qt::ShiftModifier) << QStringList {} << middle;
         QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << Mods(Qt::ControlModifier) << QStringList {} << middle;
         QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << Mods(Qt::ControlModifier) << QStringList {} << middle;
+        // The fallback keys of the functions that are stored only when bound.
+        QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << Mods(Qt::ControlModifier)
+                                        << QStringList { "actNextPage" } << middle;
+        QTest::newRow("Ctrl+Page Up") << int(Qt::Key_PageUp) << Mods(Qt::ControlModifier)
+                                      << QStringList { "actPrevPage" } << middle;
+        QTest::newRow("F2") << int(Qt::Key_F2) << none << QStringList { "actRename" } << middle;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << Mods(Qt::ControlModifier)
+                                << QStringList { "actCopyPicture" } << middle;
+        QTest::newRow("I") << int(Qt::Key_I) << none << QStringList { "actInfoOverlay" } << middle;
+        QTest::newRow("Shift+I") << int(Qt::Key_I) << Mods(Qt::ShiftModifier) << QStringList {} << middle;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << Mods(Qt::AltModifier) << QStringList {} << middle;
     }
 
     void conventionalKeys()
@@ -296,8 +307,45 @@ private slots:
         Window.reset();
         const TProfileFile saved(Ini);
         const TOption defaults(Ini, QSize(800, 600));
-        for (const TZvFunc& func : defaults.ZvFuncs)
-            QCOMPARE(saved.ReadString(QStringLiteral("KeySettings"), func.Name, QStringLiteral("?")), func.Key);
+        for (int i = 0; i < ZvFuncCount; ++i) {
+            const TZvFunc& func = defaults.ZvFuncs[size_t(i)];
+            const QString stored = i < StoredFuncCount ? func.Key : QStringLiteral("?");
+            QCOMPARE(saved.ReadString(QStringLiteral("KeySettings"), func.Name, QStringLiteral("?")), stored);
+        }
+    }
+
+    // A fallback key stands behind every binding: another function bound to
+    // it wins; binding the function to a key of its own keeps the fallback;
+    // the menu shows the fallback only while it still reaches the function;
+    // the settings file holds the function only while it is bound.
+    void fallbackKeysStandBehindBindings()
+    {
+        ShowFolder(QStringLiteral("b.bmp  [2/3]"));
+        QAction* rename = Act("actRename");
+        QCOMPARE(rename->shortcut(), QKeySequence(Qt::Key_F2));
+        BindKeys("ZoomIn", QStringLiteral("F2"));
+        QCOMPARE(rename->shortcut(), QKeySequence());
+        QTest::keyClick(Window.get(), Qt::Key_F2);
+        BindKeys("ZoomIn", QString());
+        BindKeys("Rename", QStringLiteral("F3"));
+        QCOMPARE(rename->shortcut(), QKeySequence(Qt::Key_F3));
+        QTest::keyClick(Window.get(), Qt::Key_F3);
+        QTest::keyClick(Window.get(), Qt::Key_F2);
+        QCOMPARE(Ran, (QStringList { "actZoomIn", "actRename", "actRename" }));
+        // The key is no shortcut of Qt's: a fallback never runs twice.
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+        override.ignore();
+        QApplication::sendEvent(Window.get(), &override);
+        QVERIFY(override.isAccepted());
+
+        Window->Option().Save();
+        QCOMPARE(TProfileFile(Ini).ReadString(QStringLiteral("KeySettings"), QStringLiteral("Rename"), QStringLiteral("?")),
+                 QStringLiteral("F3"));
+        BindKeys("Rename", QString());
+        Window->Option().Save();
+        const TProfileFile saved(Ini);
+        QVERIFY(!saved.ValueExists(QStringLiteral("KeySettings"), QStringLiteral("Rename")));
+        QVERIFY(!saved.ValueExists(QStringLiteral("MouseSettings"), QStringLiteral("Rename")));
     }
 
     // A control that takes the key keeps it: Space on a focused toolbar

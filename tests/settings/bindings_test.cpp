@@ -186,7 +186,7 @@ TEST(CommandOrder, RunsFromCloseToRefresh)
     EXPECT_EQ(CommandOrder[17], FunctionNumber("Execute1"));
     EXPECT_EQ(CommandOrder[26], FunctionNumber("Execute10"));
     EXPECT_EQ(CommandOrder[31], FunctionNumber("DragLeft2"));
-    EXPECT_EQ(CommandOrder.back(), Refresh);
+    EXPECT_EQ(CommandOrder[StoredFuncCount - 1], Refresh);
     EXPECT_EQ(FunctionNumber("refresh"), -1);
 }
 

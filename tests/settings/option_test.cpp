@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "TestText.h"
 #include "platform/TProfileFile.h"
+#include "settings/Bindings.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -121,7 +122,9 @@ TEST_F(OptionTest, NoFileGivesEveryDefault)
         EXPECT_FALSE(rec.Registered());
         EXPECT_TRUE(rec.Name.isEmpty() && rec.Param.isEmpty() && !rec.ExitAfterExecute);
     }
-    ASSERT_EQ(o.ZvFuncs.size(), 40u);
+    ASSERT_EQ(o.ZvFuncs.size(), size_t(ZvFuncCount));
+    for (int i = StoredFuncCount; i < ZvFuncCount; ++i)
+        EXPECT_TRUE(o.ZvFuncs[size_t(i)].Key.isEmpty() && o.ZvFuncs[size_t(i)].Mouse.isEmpty()) << i;
     EXPECT_EQ(o.ZvFuncs[0].Name, U("NextImage"));
     EXPECT_EQ(o.ZvFuncs[0].Key, U("Down"));
     EXPECT_EQ(o.ZvFuncs[0].Mouse, U("MS_WHEELDOWN"));
@@ -176,7 +179,8 @@ TEST_F(OptionTest, SaveOfANewFileWritesEverySectionInSaveOrderWithoutPrograms)
                            "AutoRotate", "MultiProcess", "CaptionFormat", "NoCursorInFullScreen",
                            "ShrinkMode", "DragPixel", "MenuVisible", "DragPixel2", "ShowLoading",
                            "LastDirForCopy", "SpecifyWindowSize", "SpecifiedWidth",
-                           "SpecifiedHeight", "DragSpeed"}));
+                           "SpecifiedHeight", "DragSpeed", "NaturalOrder", "OrientAll",
+                           "FullResolution", "DateTaken"}));
     EXPECT_EQ(Keys(text, QStringLiteral("General")), QStringList({"Extensions", "Language"}));
     EXPECT_EQ(Keys(text, QStringLiteral("OverView")),
               QStringList({"Width", "Height", "X", "Y", "Active", "UseAlphaBlending",
@@ -186,8 +190,8 @@ TEST_F(OptionTest, SaveOfANewFileWritesEverySectionInSaveOrderWithoutPrograms)
               QStringList({"FullScr", "Enlarge", "Random", "Repeat", "Interval"}));
     EXPECT_EQ(Keys(text, QStringLiteral("Color")), QStringList({"Manage", "MonitorProfile"}));
     QStringList names;
-    for (const TZvFuncInfo& info : ZvFuncTable)
-        names.append(U(info.Name));
+    for (int i = 0; i < StoredFuncCount; ++i)
+        names.append(U(ZvFuncTable[size_t(i)].Name));
     EXPECT_EQ(Keys(text, QStringLiteral("MouseSettings")), names);
     EXPECT_EQ(Keys(text, QStringLiteral("KeySettings")), names);
 
@@ -241,6 +245,9 @@ TEST_F(OptionTest, EveryMemberRoundTrips)
     o.ZvFuncs[0].Key = U("Down,Space");
     o.ZvFuncs[0].Mouse = QString();
     o.ZvFuncs[5].Mouse = U("MS_RIGHTCLICK");
+    o.ZvFuncs[size_t(FunctionNumber("InfoOverlay"))].Mouse = U("MS_WHEELDOUBLE");
+    o.ZvFuncs[size_t(FunctionNumber("Rename"))].Key = U("Shift+F2");
+    o.NaturalOrder = o.OrientAll = o.FullResolution = o.DateTaken = true;
     o.Programs[0] = TProgramRec{U("表示"), U("/usr/bin/eog"), U("%File%"), true};
     o.Programs[9] = TProgramRec{U("gimp"), U("/usr/bin/gimp"), U("-n %File%"), false};
     o.Save();
@@ -296,6 +303,7 @@ TEST_F(OptionTest, EveryMemberRoundTrips)
     EXPECT_EQ(back.DisableSPIs, o.DisableSPIs);
     EXPECT_EQ(back.Color.Manage, o.Color.Manage);
     EXPECT_EQ(back.Color.MonitorProfile, o.Color.MonitorProfile);
+    EXPECT_TRUE(back.NaturalOrder && back.OrientAll && back.FullResolution && back.DateTaken);
     for (size_t i = 0; i < o.ZvFuncs.size(); ++i) {
         EXPECT_EQ(back.ZvFuncs[i].Name, o.ZvFuncs[i].Name) << i;
         EXPECT_EQ(back.ZvFuncs[i].Key, o.ZvFuncs[i].Key) << i;

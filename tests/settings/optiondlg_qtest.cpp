@@ -87,6 +87,15 @@ const std::vector<TCase>& Cases()
         {"MonitorProfile cleared", 0, [](TOption& o) { o.Color.MonitorProfile = QStringLiteral("/srv/a.icc"); },
          [](QWidget* p) { Find<QLineEdit>(p, "edMonitorProfile")->clear(); },
          [](const TOption& o) { return o.Color.MonitorProfile.isEmpty(); }},
+        {"NaturalOrder", 0, nullptr, [](QWidget* p) { Find<QCheckBox>(p, "chkNaturalOrder")->click(); },
+         [](const TOption& o) { return o.NaturalOrder && !o.DateTaken && !o.OrientAll && !o.FullResolution; }},
+        {"DateTaken", 0, nullptr, [](QWidget* p) { Find<QCheckBox>(p, "chkDateTaken")->click(); },
+         [](const TOption& o) { return o.DateTaken && !o.NaturalOrder; }},
+        {"OrientAll", 0, nullptr, [](QWidget* p) { Find<QCheckBox>(p, "chkOrientAll")->click(); },
+         [](const TOption& o) { return o.OrientAll && !o.FullResolution; }},
+        {"FullResolution off", 0, [](TOption& o) { o.FullResolution = true; },
+         [](QWidget* p) { Find<QCheckBox>(p, "chkFullResolution")->click(); },
+         [](const TOption& o) { return !o.FullResolution; }},
         {"DragPixel2", 0, nullptr, [](QWidget* p) { Find<QSpinBox>(p, "edDragPixel2")->setValue(7); },
          [](const TOption& o) { return o.DragPixel2 == 7; }},
         {"ConfirmDelete", 1, nullptr, [](QWidget* p) { Find<QCheckBox>(p, "chkConfirmDelete")->click(); },
@@ -301,7 +310,7 @@ private slots:
         dialog.SelectPage(4);
         QWidget* page = dialog.Page(4);
         auto* lv = Find<QTreeWidget>(page, "LV");
-        QCOMPARE(lv->topLevelItemCount(), 40);
+        QCOMPARE(lv->topLevelItemCount(), ZvFuncCount);
         QCOMPARE(lv->topLevelItem(0)->text(0), QStringLiteral("次の画像"));
         QCOMPARE(lv->topLevelItem(0)->text(1), QStringLiteral("ホイール↓,MS_BOGUS"));
         QCOMPARE(lv->topLevelItem(1)->text(1), QStringLiteral("ホイール↑"));

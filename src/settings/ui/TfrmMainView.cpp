@@ -45,10 +45,12 @@ TfrmMainView::TfrmMainView(TOption& option, QWidget* parent) : TfrmOptions(optio
     const int picture = tabs->addTab(PictureTab(), QString());
     const int detail = tabs->addTab(DetailTab(), QString());
     const int detail2 = tabs->addTab(Detail2Tab(), QString());
-    Texts.Add([tabs, picture, detail, detail2] {
+    const int photos = tabs->addTab(PhotosTab(), QString());
+    Texts.Add([tabs, picture, detail, detail2, photos] {
         tabs->setTabText(picture, Tr("frmMainView.tabPicture.Caption"));
         tabs->setTabText(detail, Tr("frmMainView.tabDetail.Caption"));
         tabs->setTabText(detail2, Tr("frmMainView.tabDetail2.Caption"));
+        tabs->setTabText(photos, Tr("frmMainView.tabPhotos.Caption"));
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,6 +224,25 @@ QWidget* TfrmMainView::Detail2Tab()
     return tab;
 }
 
+// Behaviours beyond the classic viewer's, each off by default.
+QWidget* TfrmMainView::PhotosTab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    auto check = [&](const char* object, const char* text) {
+        auto* box = Texts.Text(new QCheckBox(tab), text);
+        box->setObjectName(QLatin1String(object));
+        layout->addWidget(box);
+        return box;
+    };
+    chkNaturalOrder = check("chkNaturalOrder", "frmMainView.chkNaturalOrder.Caption");
+    chkDateTaken = check("chkDateTaken", "frmMainView.chkDateTaken.Caption");
+    chkOrientAll = check("chkOrientAll", "frmMainView.chkOrientAll.Caption");
+    chkFullResolution = check("chkFullResolution", "frmMainView.chkFullResolution.Caption");
+    layout->addStretch();
+    return tab;
+}
+
 void TfrmMainView::SetBackColor(int color)
 {
     BackColor = color;
@@ -247,6 +268,10 @@ void TfrmMainView::LoadSettings()
     edMonitorProfile->setText(Option.Color.MonitorProfile);
     edMonitorProfile->setEnabled(Option.Color.Manage);
     btnMonitorProfile->setEnabled(Option.Color.Manage);
+    chkNaturalOrder->setChecked(Option.NaturalOrder);
+    chkDateTaken->setChecked(Option.DateTaken);
+    chkOrientAll->setChecked(Option.OrientAll);
+    chkFullResolution->setChecked(Option.FullResolution);
 }
 
 void TfrmMainView::SaveSettings()
@@ -265,6 +290,10 @@ void TfrmMainView::SaveSettings()
     Option.DragSpeed = DragSpeedFromText(cmbDragSpeed->currentText(), Option.DragSpeed);
     Option.Color.Manage = chkManageColor->isChecked();
     Option.Color.MonitorProfile = edMonitorProfile->text().trimmed();
+    Option.NaturalOrder = chkNaturalOrder->isChecked();
+    Option.DateTaken = chkDateTaken->isChecked();
+    Option.OrientAll = chkOrientAll->isChecked();
+    Option.FullResolution = chkFullResolution->isChecked();
     // A mode the list does not know stays while the user leaves the list alone.
     if (cbShrinkMode->currentIndex() != ShrinkModeToItem(Option.ShrinkMode))
         Option.ShrinkMode = ItemToShrinkMode(cbShrinkMode->currentIndex());

@@ -10,8 +10,8 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-// The main-view page: display, colour management, prefetch, caption and
-// drag settings.
+// The main-view page: display, colour management, prefetch, caption, drag
+// settings, and the photo and browsing behaviours.
 class TfrmMainView : public TfrmOptions {
 public:
     TfrmMainView(TOption& option, QWidget* parent);
@@ -26,6 +26,7 @@ private:
     QWidget* PictureTab();
     QWidget* DetailTab();
     QWidget* Detail2Tab();
+    QWidget* PhotosTab();
     QWidget* ColorGroup(QWidget* tab);
     void SetBackColor(int color);
 
@@ -38,5 +39,6 @@ private:
     QCheckBox* chkManageColor;
     QLineEdit* edMonitorProfile;
     QPushButton* btnMonitorProfile;
+    QCheckBox *chkNaturalOrder, *chkDateTaken, *chkOrientAll, *chkFullResolution;
     int BackColor = 0; // 0x00BBGGRR
 };
