@@ -8,6 +8,8 @@
 #  - key to pixel: the viewer on a still picture before it, Down, until the
 #    marker is on screen; without prefetching (Buffer=0: the decode is part
 #    of the step) and after a dwell of DWELL_MS (the neighbour prefetched).
+#  - playing: the animation started, until its second frame (the first with
+#    an orange marker) is on screen.
 # The goal: the animation costs no more than its first frame alone.
 # Usage: bench/animation_first_frame.sh path/to/zorvin [RUNS]
 set -u
@@ -69,9 +71,9 @@ ls -l "$WORK/files" >&2
 
 start_xvfb || exit 1
 
-first_pixel() { # FILE
+first_pixel() { # FILE [COLOUR]
   printf '[Option]\nBuffer=2\n' > "$WORK/bin/Zorvin.ini"
-  "$WORK/ttfp" run -n 5000 -T 30000 -c "$MARK" -- "$WORK/bin/zorvin" "$1" \
+  "$WORK/ttfp" run -n 5000 -T 30000 -c "${2:-$MARK}" -- "$WORK/bin/zorvin" "$1" \
     | sed -n 's/^ms=\([0-9]*\).*/\1/p'
 }
 
@@ -90,6 +92,7 @@ key_to_pixel() { # KIND DWELL BUFFER
 for kind in still anim; do
   : > "$WORK/ttfp-$kind.ms"; : > "$WORK/nav0-$kind.ms"; : > "$WORK/navdwell-$kind.ms"
 done
+: > "$WORK/second.ms"
 for r in $(seq 0 "$RUNS"); do  # run 0 warms the caches and is not counted
   for kind in still anim; do
     a=$(first_pixel "$WORK/files/$kind.webp")
@@ -101,6 +104,8 @@ for r in $(seq 0 "$RUNS"); do  # run 0 warms the caches and is not counted
       echo "$c" >> "$WORK/navdwell-$kind.ms"
     fi
   done
+  s=$(first_pixel "$WORK/files/anim.webp" 255,128,0)
+  [[ $r -gt 0 ]] && echo "$s" >> "$WORK/second.ms"
   echo "run $r done" >&2
 done
 
@@ -112,3 +117,5 @@ for m in "ttfp:first pixel" "nav0:key to pixel, not prefetched" "navdwell:key to
   printf '%-38s %8s (%s) %10s (%s)\n' "${m#*:}" "$(median "$WORK/$f-still.ms")" "$(range "$WORK/$f-still.ms")" \
     "$(median "$WORK/$f-anim.ms")" "$(range "$WORK/$f-anim.ms")"
 done
+printf '%-38s %8s %4s %10s (%s)\n' "animation's second frame on screen" "" "" "$(median "$WORK/second.ms")" \
+  "$(range "$WORK/second.ms")"
