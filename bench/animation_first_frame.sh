@@ -5,9 +5,11 @@
 # other frame has) and the still WebP of that first frame.
 #  - first pixel: the viewer started on the file, until the first frame's
 #    marker is on screen;
-#  - key to pixel: the viewer on a still picture before it, Down, until the
-#    marker is on screen; without prefetching (Buffer=0: the decode is part
-#    of the step) and after a dwell of DWELL_MS (the neighbour prefetched).
+#  - key to pixel: the viewer on a still picture before it, a key, until the
+#    marker is on screen: End to it as the last of five files (not
+#    prefetched: its decode is part of the step), and Down to it as the next
+#    of three after a dwell of DWELL_MS (prefetched). Either way another
+#    still follows it, so the loader has work after the step in both cases.
 #  - playing: the animation started, until its second frame (the first with
 #    an orange marker) is on screen.
 # The goal: the animation costs no more than its first frame alone.
@@ -31,7 +33,8 @@ cleanup() {
 trap cleanup EXIT
 
 build_ttfp "$SHARED" "$WORK/ttfp" || exit 1
-mkdir -p "$WORK/bin" "$WORK/run" "$WORK/files" "$WORK/nav-still" "$WORK/nav-anim"
+mkdir -p "$WORK/bin" "$WORK/run" "$WORK/files" "$WORK/nav-still" "$WORK/nav-anim" "$WORK/jump-still" \
+  "$WORK/jump-anim"
 chmod 700 "$WORK/run"
 cp "$ZORVIN" "$WORK/bin/zorvin"
 cp "$(dirname "$ZORVIN")"/*.spi "$WORK/bin/" || { echo "no plug-ins beside $ZORVIN" >&2; exit 1; }
@@ -64,8 +67,10 @@ frames[0].save(work + "/files/still.webp", quality=90)
 frame(0, (0, 255, 255)).save(work + "/files/before.webp", quality=90)
 PY
 for kind in still anim; do
-  cp "$WORK/files/before.webp" "$WORK/nav-$kind/01.webp"
+  for n in 01 03; do cp "$WORK/files/before.webp" "$WORK/nav-$kind/$n.webp"; done
   cp "$WORK/files/$kind.webp" "$WORK/nav-$kind/02.webp"
+  for n in 01 02 03 04; do cp "$WORK/files/before.webp" "$WORK/jump-$kind/$n.webp"; done
+  cp "$WORK/files/$kind.webp" "$WORK/jump-$kind/05.webp"
 done
 ls -l "$WORK/files" >&2
 
@@ -77,12 +82,12 @@ first_pixel() { # FILE [COLOUR]
     | sed -n 's/^ms=\([0-9]*\).*/\1/p'
 }
 
-key_to_pixel() { # KIND DWELL BUFFER
-  printf '[Option]\nBuffer=%s\n' "$3" > "$WORK/bin/Zorvin.ini"
-  "$WORK/bin/zorvin" "$WORK/nav-$1/01.webp" >>"$WORK/viewer.log" 2>&1 &
+key_to_pixel() { # FOLDER KEY
+  printf '[Option]\nBuffer=2\n' > "$WORK/bin/Zorvin.ini"
+  "$WORK/bin/zorvin" "$WORK/$1/01.webp" >>"$WORK/viewer.log" 2>&1 &
   VPID=$!
   if "$WORK/ttfp" wait -n 5000 -T 30000 -c "$BEFORE" >/dev/null; then
-    "$WORK/ttfp" nav -n 5000 -T 30000 --pid "$VPID" --key Down --dwell "$2" -c "$MARK" \
+    "$WORK/ttfp" nav -n 5000 -T 30000 --pid "$VPID" --key "$2" --dwell "$DWELL_MS" -c "$MARK" \
       | sed -n 's/^step=.* ms=\([0-9]*\).*/\1/p'
   fi
   stop_pid "$VPID"
@@ -96,8 +101,8 @@ done
 for r in $(seq 0 "$RUNS"); do  # run 0 warms the caches and is not counted
   for kind in still anim; do
     a=$(first_pixel "$WORK/files/$kind.webp")
-    b=$(key_to_pixel "$kind" 0 0)
-    c=$(key_to_pixel "$kind" "$DWELL_MS" 2)
+    b=$(key_to_pixel "jump-$kind" End)
+    c=$(key_to_pixel "nav-$kind" Down)
     if [[ $r -gt 0 ]]; then
       echo "$a" >> "$WORK/ttfp-$kind.ms"
       echo "$b" >> "$WORK/nav0-$kind.ms"
@@ -112,7 +117,7 @@ done
 median() { grep -v '^$' "$1" | sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "none"}'; }
 range() { grep -v '^$' "$1" | sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) print lo "-" hi; else print "-"}'; }
 echo "ms, median (min-max) of $RUNS runs      still first frame   animated (40 frames)"
-for m in "ttfp:first pixel" "nav0:key to pixel, not prefetched" "navdwell:key to pixel, after ${DWELL_MS} ms"; do
+for m in "ttfp:first pixel" "nav0:key to pixel, End, not prefetched" "navdwell:key to pixel, Down, prefetched"; do
   f=${m%%:*}
   printf '%-38s %8s (%s) %10s (%s)\n' "${m#*:}" "$(median "$WORK/$f-still.ms")" "$(range "$WORK/$f-still.ms")" \
     "$(median "$WORK/$f-anim.ms")" "$(range "$WORK/$f-anim.ms")"
