@@ -112,6 +112,7 @@ TDecodeFunc TStartUp::LoaderDecode() const
                TBufImage* slot, const QString& path, bool autoRotate) {
         TDecodeParams q = *live->Current();
         q.AutoRotate = autoRotate;
+        q.Page = slot->WantedPage;
         q.Plugins = plugins->load();
         if (!head || !head->Take(path, q, slot))
             LoadSlot(slot, path, q);

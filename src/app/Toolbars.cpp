@@ -103,6 +103,7 @@ void TToolbars::Build()
     addMenu(view, {"ActSlideShow", "actPauseSlideShow", nullptr});
     QMenu* sort = FTexts.Title(view->addMenu(QString()), "frmMain.mnuSort.Caption");
     addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend"});
+    addMenu(view, {nullptr, "actNextPage", "actPrevPage"});
     addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
                    nullptr, "actShowOverview", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
     addMenu(view, {nullptr, "actThumbStrip", "actThumbGrid"});

@@ -23,6 +23,8 @@ TViewCommands::TViewCommands(TfrmMain& window, TMainActions& actions)
     actions.Bind("actRefresh", [this](QAction*) { FWindow.View()->RefreshList(); });
     actions.Bind("actRotateRight", [this](QAction*) { FWindow.View()->RotateCurrentRight(); });
     actions.Bind("actRotateLeft", [this](QAction*) { FWindow.View()->RotateCurrentLeft(); });
+    actions.Bind("actNextPage", [this](QAction*) { FWindow.View()->NextPage(); });
+    actions.Bind("actPrevPage", [this](QAction*) { FWindow.View()->PrevPage(); });
     for (const char* sort : {"actSortName", "actSortSize", "actSortDate", "actSortRandom"})
         actions.Bind(sort, [this](QAction* sender) { SortBy(sender); });
     actions.Bind("actSortAscend", [this](QAction* sender) { SortAscend(sender); });

@@ -4,10 +4,11 @@ class QAction;
 class TMainActions;
 class TfrmMain;
 
-// The view's commands: stepping through the list, zoom and display size,
-// rotation, sorting, refreshing the list and the drag commands. Owns those
-// commands; each runs only when its enabling rule allows it, so one that
-// needs an image may take the view's image for granted.
+// The view's commands: stepping through the list, turning the pages of a
+// document, zoom and display size, rotation, sorting, refreshing the list
+// and the drag commands. Owns those commands; each runs only when its
+// enabling rule allows it, so one that needs an image may take the view's
+// image for granted.
 class TViewCommands {
 public:
     TViewCommands(TfrmMain& window, TMainActions& actions);

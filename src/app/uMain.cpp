@@ -35,6 +35,7 @@
 #include "app/ThumbnailHost.h"
 #include "app/ViewCommands.h"
 #include "app/WallpaperCommand.h"
+#include "display/PageTexts.h"
 #include "display/TInfoMessage.h"
 #include "decode/HeadStartDecode.h"
 #include "decode/PluginLoad.h"
@@ -334,6 +335,7 @@ void TfrmMain::UpdatePositionBar()
         return;
     bar->setMaximum(std::max(0, FView->ImageCount() - 1));
     bar->setValue(FView->ImageIndex());
+    bar->setToolTip(PageHintText(FView->Pages()));  // empty for a picture that is no document
 }
 
 // The bar is the user's way back into the list, also when the view shows

@@ -22,4 +22,7 @@ struct TDecodeParams {
     // decode. Off: pictures keep the values as stored.
     bool ManageColor = false;
     QByteArray MonitorProfile;  // the ICC profile of the monitor; empty: sRGB
+    // The page of a document of pages (a multi-page TIFF) to decode, from 0;
+    // every other picture ignores it.
+    int Page = 0;
 };

@@ -147,6 +147,22 @@ void ManageLaterColors(const TDecodeParams& params, TDecodeResult& result)
     };
 }
 
+// A later page of a document: the rest of the decode (orientation, colours)
+// treats it as the first page. A page that does not decode is a damaged
+// part of a document that stays one, so the other pages can still be turned
+// to.
+void DecodeLaterPage(const QByteArray& bytes, const TDecodeParams& params, TDecodeResult& result)
+{
+    PluginFrames::TPage page = PluginFrames::DecodePage(bytes, params.Plugins, params.Page, params.BackColor);
+    result.Picture = std::move(page.Picture);
+    result.SourceProfile = std::move(page.Profile);
+    result.PageCount = page.Count;
+    result.Page = page.Count > 0 ? params.Page : 0;
+    result.Status = !result.Picture.isNull() ? TDecodeStatus::Ok
+                    : page.Count > 0         ? TDecodeStatus::Corrupt
+                                             : TDecodeStatus::NotThisFormat;
+}
+
 TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodeParams& params,
                      const TDecodeLimits& limits)
 {
@@ -180,6 +196,10 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
                                                  : TDecodeStatus::NotThisFormat;
         break;
     case TPictureKind::Plugin:
+        if (params.Page > 0) {
+            DecodeLaterPage(bytes, params, result);
+            break;
+        }
         // No file name: the plug-ins are asked in collection order and each
         // judges the data by its header. None taking it means no reader here
         // knows these bytes.
@@ -187,11 +207,12 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
             result.Picture = TSPIBitmap::Load(bytes, QString(), params.Plugins, params.BackColor,
                                               &result.SourceProfile, &decodedBy);
         result.Status = result.Picture.isNull() ? TDecodeStatus::NotThisFormat : TDecodeStatus::Ok;
-        // The set is judged here; only an animation keeps the bytes.
+        // The set is judged here; only an animation keeps the bytes, a
+        // document of pages leaves its count.
         if (decodedBy.Plugin)
             result.FramesLater = PluginFrames::OpenAnimationLater(
                 *decodedBy.Plugin, decodedBy.Offset ? bytes.mid(qsizetype(decodedBy.Offset)) : bytes,
-                params.BackColor, limits.Gif.FrameBudgetBytes);
+                params.BackColor, limits.Gif.FrameBudgetBytes, &result.PageCount);
         break;
     case TPictureKind::None:
         result.Status = TDecodeStatus::NotThisFormat;
@@ -291,6 +312,8 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.Status = result.Status;
     slot.ImageSize = result.ImageSize;
     slot.SourceProfile = std::move(result.SourceProfile);
+    slot.Page = result.Page;
+    slot.PageCount = result.PageCount;
 }
 
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)

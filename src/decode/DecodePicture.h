@@ -45,6 +45,11 @@ struct TDecodeResult {
     // ManageColor on, Picture and Animation are already in the monitor's
     // colours.
     QByteArray SourceProfile;
+    // A document of pages read by a plug-in: the page Picture is (the one
+    // the parameters asked for) and how many there are; 0 pages for any
+    // other picture.
+    int Page = 0;
+    int PageCount = 0;
 };
 
 // The reader a name goes to: the first matching row of plug-in, JPEG, BMP,

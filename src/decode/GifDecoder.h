@@ -25,6 +25,13 @@ public:
     // Frame i on the whole canvas; a frame that cannot be made gives the
     // last one that could.
     virtual QImage Frame(int i) = 0;
+    // Frame i's delay in milliseconds, for a source that learns it as it
+    // makes the frame; -1 while it does not know it.
+    virtual int Delay(int i) const
+    {
+        (void)i;
+        return -1;
+    }
 };
 
 // An animation ready to play (a GIF's, or one a plug-in delivers frame by
@@ -43,7 +50,10 @@ public:
 
     QSize CanvasSize;
     std::vector<QImage> Frames;  // held frames, Format_ARGB32_Premultiplied, CanvasSize each; empty when streamed
-    std::vector<int> Delays;     // milliseconds, one per frame, always all of them
+    // Milliseconds, one per frame, always all of them; where a streamed
+    // source learns a frame's delay only as it makes the frame, Delay asks
+    // it first and these stand in until then.
+    std::vector<int> Delays;
     // The NETSCAPE2.0 (or ANIMEXTS1.0) loop count: -1 when the file has none,
     // 0 for ever, n > 0 to repeat the animation n more times.
     int LoopCount = -1;
@@ -54,7 +64,11 @@ public:
     // order costs one frame's decoding per frame. Frames after damaged data
     // in a streamed file show the last frame that was complete.
     QImage Frame(int i) const;
-    int Delay(int i) const { return Delays[size_t(i)]; }
+    int Delay(int i) const
+    {
+        const int learnt = Stream ? Stream->Delay(i) : -1;
+        return learnt >= 0 ? learnt : Delays[size_t(i)];
+    }
     bool Streamed() const { return Stream != nullptr; }
     // The pixels the animation holds: its frames, or a streamed one's canvases.
     int64_t HeldBytes() const;

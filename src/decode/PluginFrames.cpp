@@ -37,6 +37,8 @@ public:
         Handle = handle;
         Canvas = QSize(info.width, info.height);
         Pages = info.kind == SPI_FRAMES_PAGES;
+        if (info.count > 0 && info.count <= SPI_MAX_FRAMES)
+            Delays.assign(size_t(info.count), -1);
         return true;
     }
 
@@ -53,8 +55,11 @@ public:
         LocalFree(bits);
         if (!Pages && frame.size() != Canvas)
             return QImage();  // an animation's frames are the canvas
+        delay = std::max(0, int(delay));
+        if (i >= 0 && size_t(i) < Delays.size())
+            Delays[size_t(i)] = int(delay);
         if (delayMs)
-            *delayMs = std::max(0, int(delay));
+            *delayMs = int(delay);
         return frame;
     }
 
@@ -81,6 +86,8 @@ public:
         return Last;
     }
 
+    int Delay(int i) const override { return i >= 0 && size_t(i) < Delays.size() ? Delays[size_t(i)] : -1; }
+
 private:
     TInSPI& Spi;
     QByteArray Bytes;
@@ -90,6 +97,7 @@ private:
     bool Pages = false;  // each page in its own size
     QImage Last;
     int LastIndex = -1;
+    std::vector<int> Delays;  // each frame's, as it was made; -1 before
 };
 
 std::unique_ptr<TGifAnimation> MakeAnimation(std::unique_ptr<TPluginFrameSource> source,
@@ -98,23 +106,32 @@ std::unique_ptr<TGifAnimation> MakeAnimation(std::unique_ptr<TPluginFrameSource>
     auto animation = std::make_unique<TGifAnimation>();
     animation->CanvasSize = QSize(info.width, info.height);
     animation->LoopCount = PluginFrames::LoopCountOfPlays(info.playCount);
-    // Every frame is walked once for its delay; a streamed animation holds
-    // none of them. Frames after one that fails end the animation.
+    if (!held) {
+        // Only the first frame is made now, so that there is always one to
+        // show; every other frame, and its delay, when it is played (until
+        // then it counts the first one's delay). A frame that cannot be
+        // made shows the one before it.
+        int delay = 0;
+        QImage first = source->Fetch(0, &delay);
+        if (first.isNull())
+            return nullptr;
+        source->Keep(0, first);
+        animation->Delays.assign(size_t(info.count), delay);
+        animation->Stream = std::move(source);
+        return animation;
+    }
+    // Held: every frame is made now. Frames after one that fails end the
+    // animation.
     for (int i = 0; i < info.count; ++i) {
         int delay = 0;
         QImage frame = source->Fetch(i, &delay);
         if (frame.isNull())
             break;
         animation->Delays.push_back(delay);
-        if (held)
-            animation->Frames.push_back(std::move(frame));
-        else if (i == 0)
-            source->Keep(0, frame);  // there is always a frame to show
+        animation->Frames.push_back(std::move(frame));
     }
     if (animation->FrameCount() < 2)
         return nullptr;
-    if (!held)
-        animation->Stream = std::move(source);
     return animation;
 }
 
@@ -129,14 +146,19 @@ int LoopCountOfPlays(int playCount)
     return playCount == 1 ? -1 : playCount - 1;
 }
 
-TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor, int64_t budgetBytes)
+TFramesLater OpenAnimationLater(TInSPI& spi, QByteArray bytes, uint32_t backColor, int64_t budgetBytes,
+                                int* pageCount)
 {
+    if (pageCount)
+        *pageCount = 0;
     if (!spi.HasFrames() || bytes.isEmpty())
         return nullptr;
     auto source = std::make_unique<TPluginFrameSource>(spi, std::move(bytes), backColor);
     SPI_FrameSetInfo info{};
     if (!source->Open(info))
         return nullptr;
+    if (pageCount && info.kind == SPI_FRAMES_PAGES && info.count >= 2 && info.count <= SPI_MAX_FRAMES)
+        *pageCount = info.count;
     if (info.kind != SPI_FRAMES_ANIMATION || info.count < 2 || info.count > SPI_MAX_FRAMES
         || info.width <= 0 || info.height <= 0 || !PictureLimits::Fits(info.width, info.height))
         return nullptr;
@@ -173,6 +195,9 @@ TPage DecodePage(const QByteArray& bytes, const TSPIs* plugins, int index, uint3
         page.Count = info.count;
         if (index >= 0 && index < info.count)
             page.Picture = source.Fetch(index, nullptr);
+        // The plug-in delivers every page in the first page's colours.
+        if (!page.Picture.isNull())
+            page.Profile = TSPIBitmap::PictureProfile(*spi, bytes.constData(), intptr_t(bytes.size()));
         return page;
     }
     return page;

@@ -397,7 +397,7 @@ bool TInSPIAbleData::TryPlugin(TInSPI& spi, size_t offset)
         }
         if (!InfoHandle || !BitsHandle)
             return false;
-        Profile = FetchProfile(spi, data, length);
+        Profile = TSPIBitmap::PictureProfile(spi, data, length);
         return true;
     } catch (const ESPIInvalidAPI&) {
         qCWarning(lcDecode) << "a plug-in lacks the decode function it declares";
@@ -408,7 +408,7 @@ bool TInSPIAbleData::TryPlugin(TInSPI& spi, size_t offset)
 // Asked of the plug-in that has just decoded the same data. A plug-in that
 // fails is never asked to free anything; a block the host did not issue or
 // one beyond the bound gives no profile. Nothing here can lose the picture.
-QByteArray TInSPIAbleData::FetchProfile(TInSPI& spi, const char* data, intptr_t length) const
+QByteArray TSPIBitmap::PictureProfile(TInSPI& spi, const char* data, intptr_t length)
 {
     if (!spi.HasPictureProfile())
         return QByteArray();

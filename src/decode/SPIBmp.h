@@ -53,7 +53,6 @@ public:
 
 private:
     bool TryPlugin(TInSPI& spi, size_t offset);
-    QByteArray FetchProfile(TInSPI& spi, const char* data, intptr_t length) const;
     void ReleaseData();
 
     const uint8_t* Data;
@@ -93,4 +92,8 @@ struct TDecodedBy {
 };
 QImage Load(const QByteArray& bytes, const QString& fileName, const TSPIs* plugins,
             uint32_t backColor, QByteArray* profile = nullptr, TDecodedBy* decodedBy = nullptr);
+// The ICC profile of the picture's colours that a plug-in which has just
+// decoded the data reports; empty for sRGB, and for any block that is not
+// sound (never freed for a plug-in that failed).
+QByteArray PictureProfile(TInSPI& spi, const char* data, intptr_t length);
 }

@@ -41,6 +41,13 @@ public:
     // neighbour that did not fit the prefetch budget is not decoded again
     // only to learn its size.
     int64_t PictureBytes = -1;
+    // A document of pages: the page Bitmap shows (from 0) and how many there
+    // are (0 for any other picture). WantedPage is the page asked for last;
+    // the loader decodes it when it differs from Page. The decode function
+    // reads it from the slot it is given. Emptying goes back to the first.
+    int Page = 0;
+    int PageCount = 0;
+    int WantedPage = 0;
 
     std::unique_ptr<TGifAnimation> Animation;
     // A plug-in animation's frames, still to be made: Bitmap (its first
@@ -59,6 +66,7 @@ public:
         Status = TDecodeStatus::Ok;
         ImageSize = QSize();
         SourceProfile.clear();
+        Page = PageCount = WantedPage = 0;
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -71,6 +79,8 @@ public:
         Status = decoded.Status;
         ImageSize = decoded.ImageSize;
         SourceProfile = std::move(decoded.SourceProfile);
+        Page = decoded.Page;
+        PageCount = decoded.PageCount;
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

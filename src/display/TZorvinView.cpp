@@ -11,6 +11,7 @@
 #include "decode/GifDecoder.h"
 #include "display/TGifPlayer.h"
 #include "display/TInfoMessage.h"
+#include "display/PageTexts.h"
 #include "display/uImageUtils.h"
 #include "decode/TZorvinImageType.h"
 #include "platform/ColorRef.h"
@@ -43,7 +44,12 @@ constexpr int ZoomSteps[] = {30, 50, 70, 100, 150, 200, 300, 500, 700, 1000, 150
 
 } // namespace
 
-TZorvinView::TZorvinView(IViewCanvas* canvas) : Canvas(canvas) {}
+TZorvinView::TZorvinView(IViewCanvas* canvas) : Canvas(canvas)
+{
+    PageIndicatorTimer.setSingleShot(true);
+    PageIndicatorTimer.setInterval(PageIndicatorMs);
+    QObject::connect(&PageIndicatorTimer, &QTimer::timeout, [this] { HidePageIndicator(); });
+}
 
 TZorvinView::~TZorvinView()
 {
@@ -88,6 +94,7 @@ void TZorvinView::OpenPath(const QString& path, bool allowFolder)
     if (kind == NativePath::TKind::Missing && TZorvinImageType(path, SusieExtensions).IsSupported()) {
         // A picture named on the command line that is not there: said in
         // the view, where the picture would be.
+        TakePages({});
         StopAnimation();
         Animation.reset();
         Source.reset();
@@ -432,10 +439,12 @@ void TZorvinView::RedrawWith(int reduction)
         Clear();
         PaintStill();
         DrawFailure();
+        DrawPageIndicator();
     } else if (Failure) {
         UpdateArea();
         Clear();
         DrawFailure();
+        DrawPageIndicator();
         return;
     } else {
         return;
@@ -460,6 +469,7 @@ void TZorvinView::RefreshView(bool full)
     } else {
         PaintStill();
         DrawFailure();
+        DrawPageIndicator();
     }
 }
 
@@ -467,6 +477,7 @@ void TZorvinView::RefreshView(bool full)
 
 void TZorvinView::ClearImage()
 {
+    TakePages({});
     Failure.reset();
     DrawFailure();  // draws nothing: tells that no message is shown any more
     Source.reset();
@@ -522,10 +533,12 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     QSize imageSize;
     const qint64 early = std::exchange(EarlyPicture, 0);
     Failure.reset();
-    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize)) {
+    TPagePosition pages;
+    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, &pages)) {
         ClearImage();
         return;
     }
+    const bool pageChanged = TakePages(pages);
     if (early != 0 && picture.cacheKey() == early) {
         // The picture already on the canvas: drawing it again would only
         // flash its fast reduction before the same final pixels. The rows of
@@ -533,6 +546,8 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
         Source = picture;
         SetFailure(status, imageSize);
         DrawFailure();
+        if (pageChanged)
+            ShowPageIndicator();
         if (OnPainted)
             OnPainted(this);
         if (OnImageChanged)
@@ -544,6 +559,10 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     // truncated file gave.
     SetFailure(status, imageSize);
     DrawFailure();
+    if (pageChanged)
+        ShowPageIndicator();
+    else
+        DrawPageIndicator();  // a page turned again while its number shows
     if (OnImageChanged)
         OnImageChanged(this);
 }
@@ -580,6 +599,7 @@ void TZorvinView::ShowStill(const QImage& picture)
 
 void TZorvinView::AcceptAnimation(std::unique_ptr<TGifAnimation> animation)
 {
+    TakePages({});
     StopAnimation();
     Animation.reset();
     Failure.reset();
@@ -634,6 +654,70 @@ const QImage* TZorvinView::DisplayBitmap()
     if (Animation)
         return Player ? &Player->CurrentFrameImage() : nullptr;
     return Source ? &Display : nullptr;
+}
+
+// ---- pages of a document ---------------------------------------------------
+
+void TZorvinView::NextPage()
+{
+    List->TurnPage(1);
+}
+
+void TZorvinView::PrevPage()
+{
+    List->TurnPage(-1);
+}
+
+// Keeps the page shown; true when a document's page is new on screen: the
+// document has just opened or its page has changed.
+bool TZorvinView::TakePages(TPagePosition pages)
+{
+    const QString path = List ? List->FolderPath + List->FileName : QString();
+    const bool changed = pages.IsDocument() && (pages != ShownPages || path != PagesPath);
+    ShownPages = pages;
+    PagesPath = path;
+    if (!pages.IsDocument()) {
+        PageIndicatorShown = false;  // the next paint covers it
+        PageIndicatorTimer.stop();
+    }
+    return changed;
+}
+
+void TZorvinView::ShowPageIndicator()
+{
+    PageIndicatorShown = true;
+    DrawPageIndicator();
+    PageIndicatorTimer.start();
+}
+
+// In the loading indicator's font and place; a line higher when the load
+// failure message takes that place (a page that cannot be read).
+void TZorvinView::DrawPageIndicator()
+{
+    if (!PageIndicatorShown)
+        return;
+    TInfoMessage message(&Canvas->Picture(), Options ? uint32_t(Options->BackColor) : 0,
+                         QGuiApplication::font());
+    message.Right = ViewArea.Right;
+    message.Bottom = ViewArea.Bottom - (Failure ? FailureLineStep : 0);
+    PageIndicatorRect = message.DrawMessage(PageIndicatorText(ShownPages));
+    Canvas->Changed(PageIndicatorRect);
+}
+
+// The indicator's box gives way to what lies under it: the background, the
+// picture and any failure message.
+void TZorvinView::HidePageIndicator()
+{
+    PageIndicatorTimer.stop();
+    if (!PageIndicatorShown)
+        return;
+    PageIndicatorShown = false;
+    QPainter painter(&Canvas->Picture());
+    painter.fillRect(PageIndicatorRect, BackColor());
+    painter.end();
+    Canvas->Changed(PageIndicatorRect);
+    PaintStill();
+    DrawFailure();
 }
 
 void TZorvinView::RotateCurrentLeft()

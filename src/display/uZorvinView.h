@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,6 +89,18 @@ public:
 
     void RotateCurrentLeft();
     void RotateCurrentRight();
+
+    // A document of pages (a multi-page TIFF): the page shown, and the page
+    // commands, which ask the image list for the next or previous page.
+    // The page shows "2/3" for PageIndicatorMs where the loading indicator
+    // goes when it changes and when a document opens.
+    TPagePosition Pages() const { return ShownPages; }
+    void NextPage();
+    void PrevPage();
+    bool PageIndicatorVisible() const { return PageIndicatorShown; }
+    // What the indicator's timer does when its time is over.
+    void HidePageIndicator();
+    static constexpr int PageIndicatorMs = 1500;
     // The current file to the trash, or away by an operation on its path;
     // the neighbour follows only when the file left the folder.
     TFileOpResult DeleteCurrent(TTrashedFile* item = nullptr);
@@ -137,12 +150,17 @@ private:
     void ClearImage();
     void SetFailure(TDecodeStatus status, QSize imageSize);
     void DrawFailure();
+    bool TakePages(TPagePosition pages);
+    void ShowPageIndicator();
+    void DrawPageIndicator();
     QPoint DrawOrigin(int w, int h) const;
     // The stored ShrinkMode's values: speed, quality, and the two-stage
     // display (speed first, then quality), which any other value means too.
     static constexpr int TwoStageReduction = 2;
     static constexpr int FastReduction = 3;
     static constexpr int QualityReduction = 4;
+    // How far above the failure message the page indicator goes.
+    static constexpr int FailureLineStep = 25;
     // The reduction of a redraw: the quality one, unless speed is stored.
     int ReductionMode() const;
     QColor BackColor() const;
@@ -164,4 +182,9 @@ private:
     qint64 EarlyPicture = 0;  // the cache key of the early picture until the list delivers
     std::optional<TLoadFailure> Failure;  // the current file's, drawn with every redraw
     QString ToldMessage;                  // as OnMessageChanged last told it
+    TPagePosition ShownPages;             // of the picture shown; no document: 0 pages
+    QString PagesPath;                    // the file ShownPages belongs to
+    bool PageIndicatorShown = false;
+    QRect PageIndicatorRect;              // where it was drawn last
+    QTimer PageIndicatorTimer;
 };

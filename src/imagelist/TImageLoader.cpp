@@ -14,10 +14,19 @@ namespace {
 
 constexpr std::chrono::milliseconds IdleSleep{150};
 
-// The bytes a slot's picture takes or will take; -1 while unknown.
-int64_t HeldBytes(const TBufImage& slot)
+// The bytes a slot's picture takes or will take; -1 while unknown. An
+// animation's frames count while the slot holds them, and the current
+// entry's also once they went to the view to be played (its PictureBytes
+// learnt them when they were made).
+int64_t HeldBytes(const TBufImage& slot, bool current)
 {
-    return slot.Loaded ? int64_t(slot.Bitmap.sizeInBytes()) : slot.PictureBytes;
+    if (!slot.Loaded)
+        return slot.PictureBytes;
+    if (slot.Animation)
+        return int64_t(slot.Bitmap.sizeInBytes()) + slot.Animation->HeldBytes();
+    if (current && slot.Animated)
+        return slot.PictureBytes;
+    return int64_t(slot.Bitmap.sizeInBytes());
 }
 
 } // namespace
@@ -96,7 +105,8 @@ bool TImageLoader::ProcessPass(int& last)
     // are ever held, also while the new current entry decodes.
     Evict(lo, hi);
 
-    if (!slot->Loaded) {
+    // A page of a document asked for is decoded like a new picture.
+    if (!slot->Loaded || slot->WantedPage != slot->Page) {
         // Neighbours that will not fit beside it go before it is decoded.
         FitWindow(last);
         slot->Shown = false;
@@ -216,8 +226,8 @@ std::vector<int> TImageLoader::FitWindow(int position, int* fitting)
     std::vector<int> order = PrefetchBudget::NearestFirst(position, Radius, int(Files.size()));
     std::vector<int64_t> sizes;
     for (const int j : order)
-        sizes.push_back(HeldBytes(*Files[size_t(j)].Slot));
-    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot), sizes, Budget);
+        sizes.push_back(HeldBytes(*Files[size_t(j)].Slot, false));
+    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot, true), sizes, Budget);
     for (size_t k = size_t(n); k < order.size(); ++k) {
         TBufImage& slot = *Files[size_t(order[k])].Slot;
         if (slot.Loaded || !slot.Bitmap.isNull())
@@ -294,17 +304,22 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
 {
     uint64_t generation;
     bool autoRotate;
+    TBufImage result;
     {
         std::lock_guard lock(Lock);
         generation = slot->Generation;
         autoRotate = AutoRotate;
+        result.WantedPage = slot->WantedPage;
     }
-    TBufImage result;
     DecodeFile(&result, path, autoRotate);
     std::lock_guard lock(Lock);
     if (slot->Generation != generation)
         return false;
     slot->TakeDecodeOf(result);
+    // A page the data no longer has is not asked for again; a page asked
+    // for meanwhile still is.
+    if (slot->WantedPage == result.WantedPage)
+        slot->WantedPage = slot->Page;
     slot->Loaded = true;
     slot->PictureBytes = slot->Bitmap.sizeInBytes() + (slot->Animation ? slot->Animation->HeldBytes() : 0);
     return true;
@@ -463,6 +478,7 @@ void TImageLoader::SelectFile(const QString& path)
         return;
     }
     const int previous = Current;
+    LeaveDocumentLocked(IndexOfLocked(name));
     Current = IndexOfLocked(name);
     if (ExactIndexLocked(name) < 0) {
         // A file made after the last scan (a hand-off of a file just
@@ -598,6 +614,20 @@ void TImageLoader::ResetWindowLocked()
     }
 }
 
+// A document left at another page than its first is emptied, so that it
+// shows its first page when it is current again; a pass then decodes it
+// afresh should the loop already have served the position it goes back to.
+void TImageLoader::LeaveDocumentLocked(int next)
+{
+    if (Current == next || Current < 0 || Current >= int(Files.size()))
+        return;
+    TBufImage& slot = *Files[size_t(Current)].Slot;
+    if (slot.Page == 0 && slot.WantedPage == 0)
+        return;
+    slot.Empty();
+    RequestReloadLocked();
+}
+
 void TImageLoader::SetBufferRadius(int n)
 {
     std::lock_guard lock(Lock);
@@ -625,6 +655,7 @@ void TImageLoader::SetAutoRotate(bool on)
 void TImageLoader::SetCurrentIndex(int index)
 {
     std::lock_guard lock(Lock);
+    LeaveDocumentLocked(index);
     Current = index;
     Idle = false;
     Wake.notify_all();

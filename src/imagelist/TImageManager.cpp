@@ -26,6 +26,7 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
         decode = [params](TBufImage* slot, const QString& path, bool autoRotate) {
             TDecodeParams p = params;
             p.AutoRotate = autoRotate;
+            p.Page = slot->WantedPage;
             LoadSlot(slot, path, p);
         };
     }
@@ -153,7 +154,7 @@ void TImageManager::FireAnimation(std::unique_ptr<TGifAnimation> animation)
 }
 
 bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
-                                TDecodeStatus* status, QSize* imageSize)
+                                TDecodeStatus* status, QSize* imageSize, TPagePosition* pages)
 {
     if (!slot)
         return false;
@@ -166,6 +167,8 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         *status = slot->Status;
     if (imageSize)
         *imageSize = slot->ImageSize;
+    if (pages)
+        *pages = {slot->Page, slot->PageCount};
     return true;
 }
 
@@ -321,6 +324,24 @@ void TImageManager::Rotate(int direction)
         slot->Bitmap = std::move(turned);
     }
     Deliver(slot);
+}
+
+bool TImageManager::TurnPage(int step)
+{
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAt(ImageIndex);
+    if (!slot)
+        return false;
+    {
+        std::lock_guard lock(ImageLoader->ListLock());
+        if (!slot->Loaded)
+            return false;
+        const int page = DocumentPages::Turn(slot->WantedPage, slot->PageCount, step);
+        if (page < 0)
+            return false;
+        slot->WantedPage = page;
+    }
+    ImageLoader->RequestDelivery();
+    return true;
 }
 
 void TImageManager::WndProc(TLoaderMessage message)

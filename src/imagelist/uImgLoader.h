@@ -27,7 +27,8 @@
 #include "imagelist/TFileEntry.h"
 #include "platform/FolderWatch.h"
 
-// Decodes one file into a slot (the readers; tests record the calls).
+// Decodes one file into a slot (the readers; tests record the calls): the
+// page of a document that the slot's WantedPage names.
 using TDecodeFunc = std::function<void(TBufImage* slot, const QString& path, bool autoRotate)>;
 // Reads an animated GIF for display; null when that fails.
 using TAnimationFunc = std::function<std::unique_ptr<TGifAnimation>(const QString& path)>;
@@ -131,6 +132,7 @@ private:
     int IndexOfLocked(const QString& name) const;
     int ExactIndexLocked(const QString& name) const;
     void OpenWatchLocked();
+    void LeaveDocumentLocked(int next);
 
     TPostFunc Post;
     TDecodeFunc DecodeFile;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "decode/LoadSlot.h"
+#include "imagelist/DocumentPages.h"
 #include "imagelist/uImgLoader.h"
 #include "platform/FileTransfer.h"
 
@@ -59,14 +60,20 @@ public:
     void SetAutoRotate(bool on);
     void RotateLeft();
     void RotateRight();
+    // Asks for the page step (+1, -1) away from the page the current
+    // document shows or was last asked for: the loader decodes it and
+    // delivers it as the slot's picture. False when there is no such page
+    // (no document, or its first or last page) and nothing is asked.
+    bool TurnPage(int step);
 
     // The view takes a delivered slot's picture through this: a shared copy
     // taken under the list lock, and the slot marked as shown. False when the
     // slot is not decoded (then nothing is taken).
     // status, when given, receives how the decode ended and the picture's
-    // size from its header.
+    // size from its header; pages, the page the picture is of a document.
     bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
-                     TDecodeStatus* status = nullptr, QSize* imageSize = nullptr);
+                     TDecodeStatus* status = nullptr, QSize* imageSize = nullptr,
+                     TPagePosition* pages = nullptr);
 
     // The ICC profile the current entry's file carried (empty: none) once
     // its decode has ended; nullopt before.

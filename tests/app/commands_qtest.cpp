@@ -54,6 +54,8 @@ private slots:
                                  "actRotateLeft", "actExecute10", "actSortRandom", "actSortAscend",
                                  "ActSlideShow", "actDragBottom2", "actShowProperty"})
             QTest::newRow(name) << QString::fromLatin1(name) << false << true;
+        for (const char* name : {"actNextPage", "actPrevPage"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false << true;
         for (const char* name : {"actOpen", "actExit", "actShowOption", "actShowAbout",
                                  "actToggleMenu", "actShowTop", "actCloseOverview"})
             QTest::newRow(name) << QString::fromLatin1(name) << true << true;

@@ -2,6 +2,7 @@
 // origin, scrolling, the enlargement and reduction paths, and animations.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <future>
@@ -378,6 +379,57 @@ TEST_F(ViewTest, AnAnimationIsCentredAndARepaintStartsItOver)
     View->ZoomTo(300);
     EXPECT_EQ(At(130, 90), qRgb(255, 0, 0) & 0xFFFFFF) << "zoom does not apply to animations";
     EXPECT_EQ(TGifPlayer::PlayedDelay(100), 83);
+}
+
+// A document's page number shows for a moment where the loading indicator
+// goes: when a document opens and when its page changes, not for the same
+// page delivered again (turned a quarter) nor for a picture that is no
+// document; a line higher over a page that could not be read, so the reason
+// stays legible. When its time is over what lies under it shows again.
+TEST_F(ViewTest, APageNumberShowsForAMomentWhenADocumentOpensOrTurns)
+{
+    Open({400, 300});
+    const struct {
+        const char* Name;
+        TPagePosition Pages;
+        bool Fails;
+        const char* Text;  // null: no indicator
+    } steps[] = {
+        {"a document opens", {0, 3}, false, "1/3"},
+        {"the same page again", {0, 3}, false, nullptr},
+        {"the next page", {1, 3}, false, "2/3"},
+        {"a picture of no pages", {}, false, nullptr},
+        {"a page that cannot be read", {2, 3}, true, "3/3"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        auto slot = std::make_shared<TBufImage>();
+        if (!step.Fails)
+            slot->Bitmap = Solid(400, 300, Qt::green);  // fills the area
+        slot->Status = step.Fails ? TDecodeStatus::Corrupt : TDecodeStatus::Ok;
+        slot->Page = step.Pages.Page;
+        slot->PageCount = step.Pages.Count;
+        slot->Loaded = true;
+        View->AcceptImage(slot);
+        EXPECT_EQ(View->Pages(), step.Pages);
+        EXPECT_EQ(View->PageIndicatorVisible(), step.Text != nullptr);
+        if (!step.Text)
+            continue;
+        // The same text drawn alone on what the view shows under it.
+        const QColor under = step.Fails ? QColor(Qt::black) : QColor(Qt::green);
+        QImage expected(Canvas->Canvas.size(), QImage::Format_RGB32);
+        expected.fill(under);
+        TInfoMessage message(&expected, uint32_t(Options.BackColor), QGuiApplication::font());
+        message.Right = 400;
+        message.Bottom = step.Fails ? 300 - 25 : 300;
+        const QRect box = message.DrawMessage(QString::fromLatin1(step.Text));
+        EXPECT_EQ(Canvas->Canvas.copy(box), expected.copy(box));
+        View->HidePageIndicator();
+        EXPECT_FALSE(View->PageIndicatorVisible());
+        QImage cleared(box.size(), QImage::Format_RGB32);
+        cleared.fill(under);
+        EXPECT_EQ(Canvas->Canvas.copy(box), cleared);
+    }
 }
 
 struct OverlayCase {

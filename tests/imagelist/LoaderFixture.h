@@ -96,6 +96,16 @@ protected:
         }
         if (ProfileOf)
             slot->SourceProfile = ProfileOf(path);
+        if (const int frames = FramesOf ? FramesOf(path) : 0; frames > 1) {
+            // An animation holds its frames alone, each as large as the picture.
+            auto animation = std::make_unique<TGifAnimation>();
+            animation->CanvasSize = slot->Bitmap.size();
+            animation->Frames.assign(size_t(frames), slot->Bitmap);
+            animation->Delays.assign(size_t(frames), 100);
+            slot->Animation = std::move(animation);
+            slot->Animated = true;
+            slot->Bitmap = QImage();
+        }
         slot->Loaded = true;
         // The loader may be finishing this decode while the manager is being
         // destroyed: reach it directly, not through the manager.
@@ -196,5 +206,7 @@ protected:
     std::function<void(const QString&)> BeforeDecode;
     // The ICC profile the decode of a path finds in the file (none: empty).
     std::function<QByteArray(const QString& path)> ProfileOf;
+    // How many frames the decode of a path finds (an animation from 2 on).
+    std::function<int(const QString& path)> FramesOf;
     int MostPictures = 0;
 };

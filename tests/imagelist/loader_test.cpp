@@ -132,6 +132,40 @@ TEST_F(Loader, TheWindowsPicturesStayWithinTheBudgetNearestFirst)
     }
 }
 
+// An animation holds every frame: as a prefetched neighbour its frames count
+// in the budget, and as the current entry they still count once the view
+// plays them. Pictures of 400 bytes, animations of two such frames, a budget
+// of 1000 bytes.
+TEST_F(Loader, AnAnimationsFramesCountInTheBudget)
+{
+    const struct {
+        const char* Title;
+        int Animated;  // the position of the one animation
+        std::vector<int> Decoded;
+        std::vector<int> Kept;
+    } cases[] = {
+        {"a neighbour whose frames do not fit beside the current picture", 6, {5, 6}, {5}},
+        {"a current animation that leaves no room for neighbours", 5, {5}, {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        QDir(Folder).removeRecursively();
+        QDir().mkpath(Folder);
+        for (int i = 0; i < 10; ++i)
+            Touch(Numbered(i), 400);
+        FramesOf = [&c](const QString& path) { return path.endsWith(Numbered(c.Animated)) ? 2 : 1; };
+        Start(2, [](const QString& path) { return PictureBytes(path); });
+        Manager->Loader().SetPrefetchBudget(1000);
+        Manager->OpenFile(Folder + Numbered(5));
+        std::vector<QString> decoded;
+        for (const int p : c.Decoded)
+            decoded.push_back(Numbered(p));
+        EXPECT_EQ(TakeDecoded(), decoded);
+        EXPECT_EQ(DecodedPositions(), c.Kept);
+        Manager.reset();
+    }
+}
+
 TEST_F(Loader, SteppingWithinTheBudgetDropsTheOneLeftBehindFirst)
 {
     for (int i = 0; i < 10; ++i)

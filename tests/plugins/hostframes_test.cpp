@@ -120,10 +120,12 @@ TEST_F(HostFramesTest, TheFrameBudgetStreamsOrKeepsTheFirstFrame)
         ASSERT_TRUE(result.Animation->Streamed());
         EXPECT_TRUE(result.Animation->Frames.empty());
         ASSERT_EQ(result.Animation->FrameCount(), FrameCount);
+        // Each frame's delay is learnt as the frame is made, which the
+        // player asks for first.
         for (int i : {0, 1, 4, 2, 2, 0}) {
-            EXPECT_EQ(result.Animation->Delay(i), Delays[i]);
             EXPECT_LE(MaxDifference(result.Animation->Frame(i), OnBack(Source(TSource::ColorAlpha, i * 3))), 1)
                 << "frame " << i;
+            EXPECT_EQ(result.Animation->Delay(i), Delays[i]);
         }
     }
     {
@@ -134,6 +136,46 @@ TEST_F(HostFramesTest, TheFrameBudgetStreamsOrKeepsTheFirstFrame)
         EXPECT_LE(MaxDifference(single.Picture, OnBack(Source(TSource::ColorAlpha, 0))), 1);
     }
     // The plug-in's handle, closed with the animation, and every frame's blocks.
+    EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+}
+
+// A streamed animation is not read through before it plays: only its first
+// frame is made with it, so a damaged frame further on neither shortens it
+// nor delays it; when played, that frame shows the one before it. Held, the
+// frames before the damaged one are the animation.
+TEST_F(HostFramesTest, AStreamedAnimationIsNotReadThroughBeforeItPlays)
+{
+    QByteArray bytes = Animation("WEBP");
+    // The third frame's lossless bitstream, garbled past its header.
+    qsizetype at = -1;
+    for (int frame = 0; frame < 3; ++frame)
+        at = bytes.indexOf("ANMF", at + 1);
+    at = bytes.indexOf("VP8L", at);
+    ASSERT_GT(at, 0);
+    for (qsizetype i = at + 8 + 5; i < at + 8 + 5 + 64; ++i)
+        bytes[i] = char(0xFF);
+    const struct {
+        const char* Name;
+        int64_t Budget;
+        int Count;
+    } cases[] = {
+        {"held", GifDecoder::FrameBudgetBytes, 2},
+        {"streamed", CanvasBytes() * 4, FrameCount},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDecodeResult result = DecodeBytes(bytes, c.Budget);
+        ASSERT_TRUE(result.Animation);
+        EXPECT_EQ(result.Animation->Streamed(), c.Budget != GifDecoder::FrameBudgetBytes);
+        EXPECT_EQ(result.Animation->FrameCount(), c.Count);
+        for (const int i : {0, 1, 2}) {
+            if (i >= c.Count)
+                break;
+            EXPECT_LE(MaxDifference(result.Animation->Frame(i), OnBack(Source(TSource::ColorAlpha, std::min(i, 1) * 3))), 1)
+                << "frame " << i;
+        }
+        EXPECT_LE(MaxDifference(result.Animation->Frame(0), OnBack(Source(TSource::ColorAlpha, 0))), 1);
+    }
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
 }
 
