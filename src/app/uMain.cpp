@@ -202,8 +202,8 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     FView->OnGetArea = [this](TZorvinView*, TViewArea& area) {
         area.Top = 0;
         area.Left = 0;
-        area.Right = FArea->width();
-        area.Bottom = FArea->height();
+        area.Right = FArea->Picture().width();
+        area.Bottom = FArea->Picture().height();
         area.Height = area.Bottom - area.Top + 1;
         area.Width = area.Right - area.Left + 1;
     };
@@ -233,8 +233,9 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         if (!FOption->ShowLoading || name.isEmpty())
             return;
         TInfoMessage message(&FArea->Picture(), uint32_t(FOption->BackColor), font());
-        message.Right = FArea->width();
-        message.Bottom = FArea->height();
+        message.Right = FArea->Picture().width();
+        message.Bottom = FArea->Picture().height();
+        message.Scale = FArea->PixelRatio();
         FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
     FView->Init(FOption.get(), *FStartUp->DecodeParams().Current(), {}, std::move(decode));
