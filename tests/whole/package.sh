@@ -54,7 +54,8 @@ rm -rf "$ROOT"
 [[ ! -e "$ROOT" ]] || fail "the scratch root was not removed"
 
 if [[ "${CI:-}" == true && $(id -u) -eq 0 ]]; then
-  dpkg-query -W zorvin >/dev/null 2>&1 && fail "zorvin is installed already; not touching it"
+  [[ "$(dpkg-query -W -f='${Status}' zorvin 2>/dev/null)" == "install ok installed" ]] \
+    && fail "zorvin is installed already; not touching it"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >"$WORK/apt.log" 2>&1 \
     || fail "apt-get install: $(tail -n 5 "$WORK/apt.log")"
   trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq zorvin >/dev/null 2>&1; cleanup' EXIT
