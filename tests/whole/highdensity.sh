@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-program test of a screen of twice the density (QT_SCALE_FACTOR=2
 # on Xvfb): a checkerboard of single pixels at actual size reaches the
-# screen as single pixels, not as 2 x 2 blocks or grey.
+# screen as single pixels, not as 2 x 2 blocks or grey; a picture dragged
+# by hand at actual size follows the mouse exactly, screen pixel for screen
+# pixel.
 # Usage: highdensity.sh <path of the built zorvin binary>
 BINARY=${1:?usage: highdensity.sh <zorvin binary>}
 NAME=highdensity
@@ -16,7 +18,14 @@ pics = sys.argv[1]
 board = Image.new("L", (256, 256))
 board.putdata([255 * ((x + y) % 2) for y in range(256) for x in range(256)])
 board.convert("RGB").save(pics + "board.bmp")
+# Each column says where it is: red the column's low byte, green 32 times
+# its high byte.
+wide = Image.new("RGB", (2000, 1200))
+wide.putdata([(x & 255, (x >> 8) * 32, 90) for y in range(1200) for x in range(2000)])
+wide.save(pics + "columns.bmp")
 PY
+mkdir "$WORK/wide" && mv "${PICS}columns.bmp" "$WORK/wide/"
+printf '[Option]\nDragSpeed=1\n[KeySettings]\nShowActSize=A\n' > "$WORK/bin/Zorvin.ini"
 
 start_x 2048x1536x24
 P=$(regex_quote "$PICS")
@@ -60,4 +69,44 @@ sys.exit(0 if len(rows) == 40 and all(r[x] != r[x + 1] and v in (0, 255)
 PY
 stop
 
-echo "PASS: at twice the density a one-pixel checkerboard at actual size stays one pixel per screen pixel"
+# column_at_centre WID: the picture column shown at the window's centre.
+column_at_centre() {
+  local r g b
+  IFS=, read -r r g b <<<"$(centre_colour "$1")"
+  [[ -n "$r" && "$b" == 90 ]] && echo $((r + g / 32 * 256))
+}
+start "$WORK/wide/columns.bmp"
+WID=$(wait_title "$(regex_quote "$WORK/wide/")columns\.bmp  \[1/1\] [0-9]+% - Zorvin Lite")
+[[ -n "$WID" ]] || fail "no window on the wide picture: $(tail -n 5 "$WORK/viewer.log")"
+xdotool windowfocus --sync "$WID" 2>/dev/null
+xdotool key a
+[[ -n "$(wait_title "$(regex_quote "$WORK/wide/")columns\.bmp  \[1/1\] 100% - Zorvin Lite")" ]] \
+  || fail "A did not show actual size"
+BEFORE=""
+for _ in $(seq 50); do
+  BEFORE=$(column_at_centre "$WID") && [[ -n "$BEFORE" ]] && break
+  sleep 0.1
+done
+[[ -n "$BEFORE" ]] || fail "the wide picture is not on screen: $(centre_colour "$WID")"
+# 80 screen pixels to the left in steps of 8: the picture follows by 80.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+CX=$(( (X + WIDTH / 2) / 2 * 2 + 40 ))
+CY=$(( (Y + HEIGHT / 2) / 2 * 2 ))
+xdotool mousemove --sync "$CX" "$CY"
+xdotool mousedown 1
+for step in $(seq 10); do
+  xdotool mousemove --sync $((CX - step * 8)) "$CY"
+  sleep 0.05
+done
+xdotool mouseup 1
+AFTER=""
+for _ in $(seq 50); do
+  AFTER=$(column_at_centre "$WID")
+  [[ -n "$AFTER" && "$AFTER" != "$BEFORE" ]] && break
+  sleep 0.1
+done
+[[ "$AFTER" == "$((BEFORE + 80))" ]] \
+  || fail "a drag of 80 screen pixels moved the picture from column $BEFORE to ${AFTER:-?}"
+stop
+
+echo "PASS: at twice the density a one-pixel checkerboard at actual size stays one pixel per screen pixel; a drag follows the mouse"
