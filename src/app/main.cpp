@@ -181,7 +181,8 @@ int main(int argc, char* argv[])
     const QString startPath = StartPath(argc, argv);
     if (!startPath.isEmpty() && !headStart) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        headStart = BeginHeadStart(startPath, settings, screen ? screen->size() : QSize(), TDisplayProfile().Profile());
+        const QSize pixels = screen ? screen->size() * screen->devicePixelRatio() : QSize();
+        headStart = BeginHeadStart(startPath, settings, pixels, TDisplayProfile().Profile());
     }
 
     // The window takes the settings read above and writes them when it

@@ -56,6 +56,15 @@ QSize PrimaryScreenSize()
     return screen ? screen->size() : QSize();
 }
 
+// The same in the screen's own pixels, which pictures are reduced to: a
+// JPEG decoded at a fraction of a screen of twice the density would be
+// enlarged again on the way to it.
+QSize PrimaryScreenPixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() * screen->devicePixelRatio() : QSize();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -133,7 +142,7 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this, settings);
     FOption->Load(settings);
-    FStartUp = std::make_unique<TStartUp>(*this, *FActions, *FBars, FClient, PrimaryScreenSize());
+    FStartUp = std::make_unique<TStartUp>(*this, *FActions, *FBars, FClient, PrimaryScreenPixels());
     FOptionCommands = std::make_unique<TOptionCommands>(*this, *FActions, *FStartUp, FArea);
     FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     FDock->setVisible(FOption->MenuVisible);

@@ -1,16 +1,19 @@
 // The main window on a screen of twice the density (QT_SCALE_FACTOR=2, set
 // before the application starts): the image area's picture has the screen's
-// pixels and reaches the screen one to one, and the overview's thumbnail is
-// made at the screen's pixels too, not enlarged from half as many.
+// pixels and reaches the screen one to one, pictures are decoded for the
+// screen's pixels, and the overview's thumbnail is made at the screen's
+// pixels too, not enlarged from half as many.
 
 #include <QtTest>
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 
 #include "WindowTestBase.h"
 #include "app/TImageArea.h"
 #include "app/uMain.h"
+#include "decode/DecodeParams.h"
 #include "display/uZorvinView.h"
 #include "display/ui/uOverviewWin.h"
 
@@ -46,6 +49,16 @@ private slots:
                 QVERIFY2(here != shown.pixel(x, y + 1), qPrintable(QStringLiteral("a block at %1,%2").arg(x).arg(y)));
             }
         }
+    }
+
+    // Pictures are decoded for the screen's own pixels (a JPEG reduced at
+    // decode to fit the screen): the screen's size at twice the density.
+    void picturesAreDecodedForTheScreensPixels()
+    {
+        Window = std::make_unique<TfrmMain>(Ini);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        QCOMPARE(Window->DecodeParams().ScreenSize, screen->size() * 2);
     }
 
     // 400 x 300 in a box of 200 x 170: a 200 x 150 window whose thumbnail has
