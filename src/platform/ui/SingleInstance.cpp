@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/HandOffRecord.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/PlatformLog.h"
 
 namespace {
@@ -230,8 +231,11 @@ TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutM
 
 void BringToFront(QWidget* window, const QString& activationToken)
 {
-    // Qt's Wayland platform activates with the token it finds here, once.
-    if (!activationToken.isEmpty())
+    // Qt's Wayland platform activates with the token it finds in the
+    // environment, during the activation call. Removed afterwards, so that
+    // no program started later inherits it.
+    const bool token = !activationToken.isEmpty() && WindowSystem::IsWayland();
+    if (token)
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     // Leaving the minimised state restores the window as it was before
     // (normal, maximised or full screen).
@@ -240,6 +244,8 @@ void BringToFront(QWidget* window, const QString& activationToken)
     window->show();
     window->raise();
     window->activateWindow();
+    if (token)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 } // namespace SingleInstance
