@@ -5,7 +5,8 @@
 # to its own size, opens the options dialog, refuses the wallpaper with a
 # message instead of a false success, and exits with its settings saved:
 # the size it had, the position stored before (a Wayland window is not
-# told where it stands). A headless compositor takes no input, so the test
+# told where it stands), and never connects to an X server beside the
+# compositor. A headless compositor takes no input, so the test
 # presses the viewer's buttons and menu items through the desktop's
 # accessibility service, as a screen reader would.
 # Usage: wayland.sh <path of the built zorvin binary>
@@ -102,4 +103,16 @@ window_value() { sed -n '/^\[Window\]/,/^\[/p' "$INI" | sed -n "s/^$1=//p" | hea
 [[ $(( $(window_value Right) - $(window_value Left) )) -eq 542 && $(window_value State) == 0 ]] \
   || fail "the window's size and state were not saved: $(sed -n '/^\[Window\]/,/^\[/p' "$INI" | tr '\n' ' ')"
 
-echo "PASS: on Wayland: shown, stepped, full screen and back, options, wallpaper refused honestly, settings saved"
+# With an X server beside the compositor (where Xwayland would be), the
+# viewer still never connects to it: no monitor profile read from its root
+# window, nothing drawn on it.
+start_x
+strace -f -qq -e trace=connect -o "$WORK/connects" "$WORK/bin/zorvin" "${PICS}c.bmp" >>"$WORK/viewer.log" 2>&1 &
+VIEWER_PID=$!
+wait_window "$(main_window c 3 542 424)" || fail "no window on c.bmp beside an X server: $($DRIVE windows 2>&1 | tr '\t\n' ' |')"
+$DRIVE press "menu item" "終了(X)" || fail "no exit menu item at the second start"
+wait_end "exit beside an X server"
+grep -q 'zorvin-wayland' "$WORK/connects" || fail "no connection to the compositor seen: $(head -n 5 "$WORK/connects")"
+! grep -q 'X11-unix' "$WORK/connects" || fail "the viewer connected to the X server: $(grep 'X11-unix' "$WORK/connects" | head -n 2)"
+
+echo "PASS: on Wayland: shown, stepped, full screen and back, options, wallpaper refused honestly, settings saved, no X connection"
