@@ -38,6 +38,12 @@ PACKAGES=(
   webp libtiff-tools libheif-examples libavif-bin libjxl-tools apngdis
   # littleCMS's own converters and the profiles that colour fixtures are made with
   liblcms2-utils icc-profiles-free colord-data
+  # the installed tree's validators, the icon's renderer and the manual's reader
+  desktop-file-utils appstream librsvg2-bin man-db
+  # the Debian package: cpack's dependency lookup (dpkg-shlibdeps)
+  dpkg-dev
+  # a Wayland session: Qt's Wayland platform and a headless compositor
+  qt6-wayland weston
 )
 
 missing=()

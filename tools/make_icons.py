@@ -3,8 +3,8 @@
 
 Run with Debian's python3 and python3-pil:  /usr/bin/python3 tools/make_icons.py [OUTDIR]
 Writes OUTDIR/<size>/<name>.png (OUTDIR defaults to resources/icons) for every freedesktop icon
-name that the action table in src/app/MainActions.cpp uses, at 16, 24 and 32 pixels. Each icon is
-drawn at four times its size on a 24-unit grid and box-filtered down, which antialiases the edges.
+name that the action table in src/app/MainActions.cpp uses, at 16, 24 and 32 pixels, and at 48 and
+64 for screens of twice the density. Each icon is drawn at four times its size on a 24-unit grid and box-filtered down, which antialiases the edges.
 The output is deterministic, so the committed files can be checked against it; the build itself
 only compiles the PNGs into the program and never needs Pillow.
 """
@@ -15,7 +15,8 @@ import sys
 
 from PIL import Image, ImageDraw
 
-SIZES = (16, 24, 32)
+# 48 and 64 are 24 and 32 at a device pixel ratio of 2 (16 at 2 is 32).
+SIZES = (16, 24, 32, 48, 64)
 OVERSAMPLE = 4
 GRID = 24.0
 

@@ -48,11 +48,12 @@ bool TFileCommands::IsCurrentFile(const QString& path) const
 void TFileCommands::ShowMessage(const QString& text, bool now)
 {
     TInfoMessage message(&FArea->Picture(), uint32_t(FWindow.Option().BackColor), FWindow.font());
-    message.Right = FArea->width();
-    message.Bottom = FArea->height();
+    message.Right = FArea->Picture().width();
+    message.Bottom = FArea->Picture().height();
+    message.Scale = FArea->PixelRatio();
     const QRect drawn = message.DrawMessage(text);
     if (now)
-        FArea->repaint(drawn);
+        FArea->repaint(FArea->WindowRect(drawn));
     else
         FArea->Changed(drawn);
 }

@@ -18,6 +18,7 @@
 #include "platform/Lang.h"
 #include "platform/NativePath.h"
 #include "platform/TProfileFile.h"
+#include "platform/ui/WindowSystem.h"
 #include "settings/uOption.h"
 
 namespace {
@@ -84,10 +85,12 @@ void TFullScreen::Enter()
     FActive = true;
     FClient->SetOverlay(true);
     // The window manager is asked for full screen; the geometry covers
-    // the screen also where no window manager answers.
+    // the screen also where no window manager answers. A Wayland compositor
+    // always answers, and a size set meanwhile would become the size it
+    // restores on the way back.
     QScreen* here = FWindow.screen() ? FWindow.screen() : QGuiApplication::primaryScreen();
     FWindow.setWindowState(FWindow.windowState() | Qt::WindowFullScreen);
-    if (here)
+    if (here && !WindowSystem::IsWayland())
         FWindow.setGeometry(here->geometry());
     FDock->hide();
     if (option.NoCursorInFullScreen) {

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QStandardPaths>
 
+#include "platform/InstallLayout.h"
+
 TLanguageMenu::TLanguageMenu(const QString& settingsFolder, std::function<void()> retranslate)
     : FListener(Lang::OnChanged(std::move(retranslate)))
 {
@@ -18,13 +20,16 @@ TLanguageMenu::~TLanguageMenu()
 }
 
 // Language files lie in the program's folder (beside the settings file),
-// beside the executable, and in the installed data folders.
+// beside the executable, in its installation's share folder, and in the
+// installed data folders.
 QStringList TLanguageMenu::Folders(const QString& settingsFolder)
 {
     QStringList folders{settingsFolder};
     const QString executable = QCoreApplication::applicationDirPath();
     if (!folders.contains(executable))
         folders << executable;
+    if (const QString installed = InstallLayout::LangFolder(executable); !installed.isEmpty())
+        folders << installed;
     folders << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("zorvin/lang"),
                                          QStandardPaths::LocateDirectory);
     return folders;

@@ -70,7 +70,8 @@ public:
     void LoadIcons();
     // The icons we ship, one file per size at ":/icons/<size>/<name>.png";
     // null for a name we have none of.
-    static constexpr std::array<int, 3> ShippedIconSizes {16, 24, 32};
+    // 48 and 64: the toolbar's 24 and 32 at a device pixel ratio of 2.
+    static constexpr std::array<int, 5> ShippedIconSizes {16, 24, 32, 48, 64};
     static QIcon ShippedIcon(const QString& name);
 
     // Captions, hints and categories in the language in use.

@@ -38,6 +38,7 @@ constexpr TLangText Texts[] = {
     {"MSG_NO_PROGRAM", "外部プログラムをオプションで指定してください"},
     {"MSG_CANNOT_START", "%1 を起動できません。\n%2"},
     {"MSG_WALLPAPER_FAILED", "壁紙を設定できません。デスクトップの設定ツールが失敗しました。"},
+    {"MSG_WALLPAPER_UNSUPPORTED", "このデスクトップの壁紙はここからは設定できません。"},
     {"MSG_OPEN_FOLDER_FAILED", "%1 を開けません。\n%2"},
     {"MSG_NO_XDG_OPEN", "xdg-open が見つかりません (xdg-utils パッケージに含まれています)。"},
     {"MSG_NO_FOLDER_HANDLER", "フォルダを開くプログラム (ファイルマネージャー) がありません。"},

@@ -82,7 +82,11 @@ int HandOff(int argc, char* argv[], const QString& runtimeFolder, const TInstanc
     QCoreApplication app(argc, argv);
     const QString path = StartPath(argc, argv);
     const QDeadlineTimer startingViewer(StartingViewerWaitMs);
-    while (SingleInstance::SendHandOff(runtimeFolder, path) == SingleInstance::TSendResult::NoViewer
+    // A launcher on Wayland gives the start a token that lets the window it
+    // starts come to the front: here the running viewer's window.
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    while (SingleInstance::SendHandOff(runtimeFolder, path, SingleInstance::AnswerTimeoutMs, token)
+               == SingleInstance::TSendResult::NoViewer
         && mutex.Exists() && !startingViewer.hasExpired())
         QThread::msleep(100);
     return 0;
@@ -177,7 +181,8 @@ int main(int argc, char* argv[])
     const QString startPath = StartPath(argc, argv);
     if (!startPath.isEmpty() && !headStart) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        headStart = BeginHeadStart(startPath, settings, screen ? screen->size() : QSize(), TDisplayProfile().Profile());
+        const QSize pixels = screen ? screen->size() * screen->devicePixelRatio() : QSize();
+        headStart = BeginHeadStart(startPath, settings, pixels, TDisplayProfile().Profile());
     }
 
     // The window takes the settings read above and writes them when it
@@ -191,8 +196,8 @@ int main(int argc, char* argv[])
     // A second start's path, opened before the answer lets that start end.
     // The server listens at once; its connections wait for the event loop,
     // by which time the first showing has made the view.
-    THandOffServer server(runtimeFolder, [&window](const QString& path) {
-        SingleInstance::BringToFront(&window);
+    THandOffServer server(runtimeFolder, [&window](const QString& path, const QString& token) {
+        SingleInstance::BringToFront(&window, token);
         if (path.isEmpty())
             return;
         if (window.View())

@@ -58,6 +58,15 @@ QSize PrimaryScreenSize()
     return screen ? screen->size() : QSize();
 }
 
+// The same in the screen's own pixels, which pictures are reduced to: a
+// JPEG decoded at a fraction of a screen of twice the density would be
+// enlarged again on the way to it.
+QSize PrimaryScreenPixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() * screen->devicePixelRatio() : QSize();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -136,7 +145,7 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
     FOption->LoadWindowPlacement(*this, settings);
     FOption->Load(settings);
-    FStartUp = std::make_unique<TStartUp>(*this, *FActions, *FBars, FClient, PrimaryScreenSize());
+    FStartUp = std::make_unique<TStartUp>(*this, *FActions, *FBars, FClient, PrimaryScreenPixels());
     FOptionCommands = std::make_unique<TOptionCommands>(*this, *FActions, *FStartUp, FArea);
     FArea->SetBackColor(QColor(ColorRef::ToRgb(uint32_t(FOption->BackColor))));
     FDock->setVisible(FOption->MenuVisible);
@@ -205,8 +214,8 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     FView->OnGetArea = [this](TZorvinView*, TViewArea& area) {
         area.Top = 0;
         area.Left = 0;
-        area.Right = FArea->width();
-        area.Bottom = FArea->height();
+        area.Right = FArea->Picture().width();
+        area.Bottom = FArea->Picture().height();
         area.Height = area.Bottom - area.Top + 1;
         area.Width = area.Right - area.Left + 1;
     };
@@ -239,8 +248,9 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         if (!FOption->ShowLoading || name.isEmpty())
             return;
         TInfoMessage message(&FArea->Picture(), uint32_t(FOption->BackColor), font());
-        message.Right = FArea->width();
-        message.Bottom = FArea->height();
+        message.Right = FArea->Picture().width();
+        message.Bottom = FArea->Picture().height();
+        message.Scale = FArea->PixelRatio();
         FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
     FView->Init(FOption.get(), *FStartUp->DecodeParams().Current(), {}, std::move(decode));

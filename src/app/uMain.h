@@ -218,6 +218,9 @@ private:
     QAction* Act(const char* name) const { return (*FActions)[name]; }
 
     std::unique_ptr<TOption> FOption;
+    // The normal rectangle last applied from the settings: where Wayland
+    // hides the window's position, the position saved again.
+    TWindowRect FStoredPlacement;
     std::unique_ptr<TMainActions> FActions;
     TImageArea* FArea = nullptr;
     TMainClient* FClient = nullptr;

@@ -71,7 +71,9 @@ void TfrmMain::ScrollView(int dx, int dy)
 {
     if (!FView)
         return;
-    FView->ScrollBy(dx, dy);
+    // Steps and drags come in window units; the view scrolls device pixels.
+    const qreal ratio = FArea->PixelRatio();
+    FView->ScrollBy(qRound(dx * ratio), qRound(dy * ratio));
     FOverviewHost->ViewMoved();
 }
 

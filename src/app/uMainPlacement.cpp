@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/ui/WindowSystem.h"
+#include "settings/PlacementKeep.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -28,12 +31,17 @@ TWindowPlacement TfrmMain::GetWindowPlacement() const
     placement.NormalRect = TWindowRect { normal.x(), normal.y(), normal.x() + normal.width(),
         normal.y() + normal.height() };
     placement.Maximized = isMaximized();
+    // A Wayland window stands where the compositor put it and is not told
+    // where: the stored position stays.
+    if (WindowSystem::IsWayland())
+        return KeepStoredPosition(placement, FStoredPlacement);
     return placement;
 }
 
 void TfrmMain::SetWindowPlacement(const TWindowPlacement& placement)
 {
     const TWindowRect& r = placement.NormalRect;
+    FStoredPlacement = r;
     const int left = std::clamp(r.Left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int top = std::clamp(r.Top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QRect wanted(left, top, Side(r.Left, r.Right), Side(r.Top, r.Bottom));

@@ -2,15 +2,13 @@
 
 #include <QLoggingCategory>
 
+#include "platform/InstallLayout.h"
+
 namespace {
 // Warnings are off by default: QT_LOGGING_RULES="zorvin.plugins.warning=true"
 // shows them.
 Q_LOGGING_CATEGORY(lcPlugins, "zorvin.plugins", QtCriticalMsg)
 } // namespace
-
-#ifndef ZORVIN_PLUGIN_DIR
-#define ZORVIN_PLUGIN_DIR "/usr/local/lib/zorvin"
-#endif
 
 TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, const QString& appDir)
 {
@@ -22,7 +20,9 @@ TLoadedPlugins LoadPlugins(const QString& spiDir, const QStringList& disabled, c
     }
     TSPIs& spis = *loaded.Plugins;
     QStringList* extensions = loaded.Extensions.get();
-    spis.SusieDir = QStringLiteral(ZORVIN_PLUGIN_DIR);
+    // An installed viewer's plug-ins lie below its prefix; a build tree's
+    // beside the executable (the program's folder).
+    spis.SusieDir = InstallLayout::PluginFolder(appDir);
     spis.AppDir = appDir;
     spis.OnSearch = [disabled](TSPIs&, TSPI& spi, bool&) {
         const QString name = spi.FileName().mid(spi.FileName().lastIndexOf(QLatin1Char('/')) + 1);

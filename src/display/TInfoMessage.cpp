@@ -19,11 +19,13 @@ QRect TInfoMessage::DrawMessage(const QString& text)
     const int r = qRed(back);
     const int g = qGreen(back);
     const int b = qBlue(back);
+    QFont font = Font;
+    font.setPointSizeF(Font.pointSizeF() * Scale);
     QPainter painter(Canvas);
-    painter.setFont(Font);
-    const QFontMetrics metrics(Font, Canvas);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, Canvas);
     const int cx = metrics.horizontalAdvance(text);
-    const QRect box(Right - cx - 10, Bottom - 25, cx, metrics.height());
+    const QRect box(Right - cx - qRound(10 * Scale), Bottom - qRound(25 * Scale), cx, metrics.height());
     painter.fillRect(box, QColor(r, g, b));
     painter.setPen(QColor(255 - r, 255 - g, 255 - b));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

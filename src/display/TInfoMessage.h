@@ -17,6 +17,9 @@ public:
     int32_t Top = 0;
     int32_t Right = 0;   // the text ends 10 pixels left of it
     int32_t Bottom = 0;  // the text's top is 25 pixels above it
+    // Device pixels per window unit of the canvas: the text, its size and
+    // the distances above grow with it.
+    qreal Scale = 1;
 
     // Returns the rectangle drawn (empty for an empty text).
     QRect DrawMessage(const QString& text);

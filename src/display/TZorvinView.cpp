@@ -516,6 +516,7 @@ void TZorvinView::DrawFailure()
                          QGuiApplication::font());
     message.Right = ViewArea.Right;
     message.Bottom = ViewArea.Bottom;
+    message.Scale = Canvas->PixelRatio();
     Canvas->Changed(message.DrawMessage(LoadFailureText(*Failure)));
 }
 

@@ -4,13 +4,15 @@
 
 namespace HandOffRecord {
 
-QByteArray Encode(const QString& path)
+namespace {
+
+QByteArray EncodeText(const QString& path, uint32_t dwData)
 {
     const auto units = uint32_t(path.size());
     const uint32_t cbData = 2 * units + 1;
     QByteArray record(HeaderSize + qsizetype(cbData), '\0');
     char* out = record.data();
-    qToLittleEndian<uint32_t>(0, out);
+    qToLittleEndian<uint32_t>(dwData, out);
     qToLittleEndian<uint32_t>(cbData, out + 4);
     // Each unit as UTF-16LE; the last byte stays zero, the first half of the
     // terminator.
@@ -18,6 +20,18 @@ QByteArray Encode(const QString& path)
     for (uint32_t i = 0; i < units; ++i)
         qToLittleEndian<uint16_t>(uint16_t(text[i]), out + HeaderSize + 2 * i);
     return record;
+}
+
+} // namespace
+
+QByteArray Encode(const QString& path)
+{
+    return EncodeText(path, 0);
+}
+
+QByteArray EncodeActivationToken(const QString& token)
+{
+    return EncodeText(token, ActivationTokenTag);
 }
 
 TDecoded Decode(const QByteArray& bytes)

@@ -28,6 +28,13 @@ constexpr uint32_t MaxDataSize = 2 * MaxPathUnits + 2;
 // The complete record for the path: header and 2n + 1 data bytes.
 QByteArray Encode(const QString& path);
 
+// A record of the same layout whose dwData is this tag carries, instead of
+// a path, the XDG activation token that the launcher gave the second start
+// (a Wayland compositor lets a window come to the front with it). It goes
+// before the path's record on the same connection; a viewer reads both.
+constexpr uint32_t ActivationTokenTag = 0x4E4B5441;  // "ATKN"
+QByteArray EncodeActivationToken(const QString& token);
+
 enum class TStatus {
     Incomplete, // more bytes are needed; Needed says how many in all
     Complete,   // Path and Consumed are set

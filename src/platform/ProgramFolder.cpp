@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/InstallLayout.h"
 #include "platform/NativePath.h"
 
 #include <unistd.h>
@@ -29,7 +30,7 @@ namespace ProgramFolder {
 
 QString Choose(const QString& executableFolder, const QString& xdgConfigHome, const QString& home)
 {
-    if (WritableFolder(executableFolder))
+    if (WritableFolder(executableFolder) && InstallLayout::Prefix(executableFolder).isEmpty())
         return WithSlash(QDir::cleanPath(executableFolder));
     const QString base = QDir::isAbsolutePath(xdgConfigHome)
         ? xdgConfigHome

@@ -3,8 +3,9 @@
 #include <QString>
 
 // The folder of the program's own files (Zorvin.ini, Toolbar.ini, *.lng,
-// wallpaper.bmp): the executable's folder when it is writable, so that a copy
-// on a stick carries its settings with it; else $XDG_CONFIG_HOME/zorvin/
+// wallpaper.bmp): the executable's folder when it is writable and not an
+// installation's bin/ (InstallLayout), so that a copy on a stick carries its
+// settings with it; else $XDG_CONFIG_HOME/zorvin/
 // (~/.config/zorvin/ when the variable is unset, empty or not absolute),
 // created on demand. Paths end with "/".
 namespace ProgramFolder {

@@ -65,9 +65,12 @@ QByteArray Text(const QString& executablePath, const QStringList& mimeTypes)
                                   "Type=Application\n"
                                   "Name=Zorvin Lite\n"
                                   "GenericName=Image Viewer\n"
-                                  "Icon=image-x-generic\n"
+                                  "GenericName[ja]=画像ビューアー\n"
+                                  "Comment=View the pictures of a folder one after another, fast\n"
+                                  "Comment[ja]=フォルダーの画像を次々にすばやく表示します\n"
+                                  "Icon=zorvin\n"
                                   "Terminal=false\n"
-                                  "Categories=Graphics;Viewer;\n");
+                                  "Categories=Graphics;Viewer;RasterGraphics;2DGraphics;\n");
     text += QStringLiteral("Exec=") + ExecArgument(executablePath) + QStringLiteral(" %f\n");
     if (!types.isEmpty())
         text += QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n");

@@ -137,6 +137,15 @@ bool ApplyKde(const QString& path, TStyle style, const TRunner& run)
 
 } // namespace
 
+TSetter SetterFor(TDesktop desktop, bool wayland)
+{
+    if (desktop != TDesktop::Other)
+        return TSetter::Desktop;
+    // Under Wayland an X server, if any, is the compatibility one whose
+    // root window nobody sees.
+    return wayland ? TSetter::None : TSetter::RootWindow;
+}
+
 bool ApplyToDesktop(TDesktop desktop, const QString& path, TStyle style, const TRunner& run)
 {
     static const char* const GnomeOptions[] = {"centered", "wallpaper", "scaled"};

@@ -28,6 +28,13 @@ enum class TDesktop { Gnome, Cinnamon, Mate, Xfce, Kde, Other };
 // by ":", the first known name wins).
 TDesktop DesktopFromName(const QString& currentDesktop);
 
+// How the wallpaper reaches the screen: the desktop's own setter where the
+// desktop is known; else the X root window, which only an X session shows;
+// else (Wayland, no known setter) not at all, which is said, never claimed
+// as done.
+enum class TSetter { Desktop, RootWindow, None };
+TSetter SetterFor(TDesktop desktop, bool wayland);
+
 // Runs a program with arguments; returns its standard output, or sets ok to
 // false when it cannot be run or fails.
 using TRunner = std::function<QByteArray(const QString& program, const QStringList& arguments, bool* ok)>;

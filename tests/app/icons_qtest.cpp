@@ -27,10 +27,10 @@ QImage Pixels(const QImage& image)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The icon's picture at `size`, at one device pixel per pixel.
-QImage IconPixels(const QIcon& icon, int size)
+// The icon's picture at `size` for a screen of the device pixel ratio given.
+QImage IconPixels(const QIcon& icon, int size, qreal ratio = 1)
 {
-    const QPixmap pixmap = icon.pixmap(QSize(size, size));
+    const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
     return Pixels(pixmap.toImage());
 }
 
@@ -66,7 +66,7 @@ private slots:
     void everyTableNameHasShippedFiles()
     {
         QFETCH(QString, name);
-        for (int size : {16, 24, 32}) {
+        for (int size : TMainActions::ShippedIconSizes) {
             const QString path = ShippedPath(size, name);
             const QImage image(path);
             QVERIFY2(!image.isNull(), qPrintable(path));
@@ -95,12 +95,18 @@ private slots:
                 continue;
             const QIcon icon = action->icon();
             QVERIFY2(!icon.isNull(), def.Name);
-            // Our own picture of each size, not another size scaled.
-            for (int size : {16, 24}) {
-                const QImage shipped(ShippedPath(size, QString::fromLatin1(def.ThemeIcon)));
+            // Our own picture of each size, not another size scaled; on a
+            // screen of twice the density the drawing of twice the size.
+            const struct {
+                int size;
+                qreal ratio;
+                int drawn;
+            } cases[] = {{16, 1, 16}, {24, 1, 24}, {16, 2, 32}, {24, 2, 48}, {32, 2, 64}};
+            for (const auto& c : cases) {
+                const QImage shipped(ShippedPath(c.drawn, QString::fromLatin1(def.ThemeIcon)));
                 QVERIFY2(!shipped.isNull(), def.ThemeIcon);
-                QVERIFY2(IconPixels(icon, size) == Pixels(shipped),
-                         qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(def.Name)).arg(size)));
+                QVERIFY2(IconPixels(icon, c.size, c.ratio) == Pixels(shipped),
+                         qPrintable(QStringLiteral("%1 at %2 x %3").arg(QLatin1String(def.Name)).arg(c.size).arg(c.ratio)));
             }
             ++checked;
         }

@@ -473,4 +473,26 @@ TEST_F(ViewTest, LoadingMessageStandsInTheInverseColourOnAnOpaqueBox)
     EXPECT_TRUE(empty.DrawMessage(QString()).isEmpty());
 }
 
+// On a canvas of device pixels at twice the density the message keeps its
+// look: twice the text, twice the distances from the corner.
+TEST_F(ViewTest, LoadingMessageGrowsWithTheCanvassPixelRatio)
+{
+    const QString text = QStringLiteral("IMG_0001.JPG を読み込んでいます...");
+    QRect boxes[2];
+    for (int scale : {1, 2}) {
+        QImage canvas(800, 600, QImage::Format_RGB32);
+        canvas.fill(Qt::blue);
+        TInfoMessage message(&canvas, 0, QFont());
+        message.Right = 800;
+        message.Bottom = 600;
+        message.Scale = scale;
+        boxes[scale - 1] = message.DrawMessage(text);
+        EXPECT_EQ(boxes[scale - 1].right() + 1, 800 - 10 * scale) << scale;
+        EXPECT_EQ(boxes[scale - 1].top(), 600 - 25 * scale) << scale;
+    }
+    // Hinted glyphs do not scale exactly: about twice the size.
+    EXPECT_NEAR(double(boxes[1].width()) / boxes[0].width(), 2.0, 0.1);
+    EXPECT_NEAR(double(boxes[1].height()) / boxes[0].height(), 2.0, 0.1);
+}
+
 } // namespace

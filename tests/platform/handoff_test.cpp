@@ -217,19 +217,20 @@ protected:
     {
         EnsureGuiApp();
         ASSERT_TRUE(Dir.isValid());
-        Server = std::make_unique<THandOffServer>(Folder(Dir), [this](const QString& path) {
+        Server = std::make_unique<THandOffServer>(Folder(Dir), [this](const QString& path, const QString& token) {
             Received.append(path);
+            Tokens.append(token);
             ClientWaitedForAnswer = ClientWaiting.load();
         });
         ASSERT_TRUE(Server->Listen());
     }
 
-    SingleInstance::TSendResult Send(const QString& path)
+    SingleInstance::TSendResult Send(const QString& path, const QString& token = QString())
     {
         SingleInstance::TSendResult result {};
         RunClient([&] {
             ClientWaiting = true;
-            result = SingleInstance::SendHandOff(Folder(Dir), path, 10000);
+            result = SingleInstance::SendHandOff(Folder(Dir), path, 10000, token);
             ClientWaiting = false;
         });
         return result;
@@ -261,6 +262,7 @@ protected:
     QTemporaryDir Dir;
     std::unique_ptr<THandOffServer> Server;
     QStringList Received;
+    QStringList Tokens;
     std::atomic<bool> ClientWaiting { false };
     bool ClientWaitedForAnswer = false;
 };
@@ -275,6 +277,33 @@ TEST_F(HandOffSocket, DeliversThePathAndAnswersOnlyAfterTheHandlerRan)
     // No argument: the viewer is only asked to come to the front.
     EXPECT_EQ(Send(QString()), SingleInstance::TSendResult::Delivered);
     EXPECT_EQ(Received, (QStringList { path, QString() }));
+}
+
+// The launcher's activation token travels before the path, on the same
+// connection, and reaches the handler with it; a start without one sends
+// none, and a token never counts as a path.
+TEST_F(HandOffSocket, TheActivationTokenComesWithThePath)
+{
+    const struct {
+        const char* path;
+        const char* token;
+    } cases[] = {
+        {"/home/user/a.jpg", "weston-1234-xdg"},
+        {"/home/user/b.jpg", ""},
+        {"", "front-only"},
+    };
+    for (const auto& c : cases) {
+        Received.clear();
+        Tokens.clear();
+        EXPECT_EQ(Send(QString::fromUtf8(c.path), QString::fromUtf8(c.token)), SingleInstance::TSendResult::Delivered)
+            << c.path;
+        EXPECT_EQ(Received, QStringList { QString::fromUtf8(c.path) }) << c.path;
+        EXPECT_EQ(Tokens, QStringList { QString::fromUtf8(c.token) }) << c.path;
+    }
+    // A token's record alone is no hand-off: nothing opens, nothing answers.
+    Received.clear();
+    EXPECT_EQ(SendRaw(HandOffRecord::EncodeActivationToken(QStringLiteral("t")) + Header(0, 41).left(7)), QByteArray());
+    EXPECT_TRUE(Received.isEmpty());
 }
 
 TEST_F(HandOffSocket, BrokenAndHostileSendersAreDroppedAndTheServerGoesOn)
@@ -297,7 +326,7 @@ TEST_F(HandOffSocket, BrokenAndHostileSendersAreDroppedAndTheServerGoesOn)
 
 TEST_F(HandOffSocket, OneViewerServesAndALeftoverSocketIsReplaced)
 {
-    THandOffServer second(Folder(Dir), [](const QString&) {});
+    THandOffServer second(Folder(Dir), [](const QString&, const QString&) {});
     EXPECT_FALSE(second.Listen()) << "the first viewer serves";
 
     Server.reset();

@@ -163,3 +163,29 @@ TEST_F(DesktopTools, AFailingToolIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// Under Wayland the X root window (Xwayland's, if any) is seen by nobody:
+// without a desktop setter the answer is none, never the root window.
+TEST(Wallpaper, TheSetterOfEachSessionKind)
+{
+    const struct {
+        const char* desktop;
+        bool wayland;
+        Wallpaper::TSetter expected;
+    } cases[] = {
+        {"GNOME", true, Wallpaper::TSetter::Desktop},
+        {"KDE", false, Wallpaper::TSetter::Desktop},
+        {"", false, Wallpaper::TSetter::RootWindow},
+        {"sway", false, Wallpaper::TSetter::RootWindow},
+        {"", true, Wallpaper::TSetter::None},
+        {"sway", true, Wallpaper::TSetter::None},
+    };
+    for (const auto& c : cases) {
+        const auto desktop = Wallpaper::DesktopFromName(QString::fromLatin1(c.desktop));
+        EXPECT_EQ(Wallpaper::SetterFor(desktop, c.wayland), c.expected) << c.desktop << " wayland " << c.wayland;
+    }
+}
+
+} // namespace

@@ -27,11 +27,12 @@ cp "$BINARY" "$WORK/bin/zorvin"
 export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config"
 unset QT_QPA_PLATFORM
 
-# Xvfb picks a free display itself and writes its number to fd 3.
+# Xvfb picks a free display itself and writes its number to fd 3. The
+# screen is 1024x768x24 unless $1 gives another.
 start_x() {
   # -noreset: a server left without clients between two starts would reset
   # and refuse connections for a moment.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [[ -s "$WORK/display" ]] && break

@@ -261,7 +261,12 @@ void TfrmOverview::Rebuild()
     if (!source || source->width() == 0 || source->height() == 0)
         return;
     const QSize fit = OverviewThumbnail::Size(source->size(), Box(Options));
-    Thumb(FImage)->Picture = OverviewThumbnail::Make(*source, View->DisplayBitmap(), fit, Options.FastShrink);
+    // Reduced once, to the screen's own pixels: sharp at any density.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = ratio == 1 ? fit : (QSizeF(fit) * ratio).toSize();
+    QImage thumbnail = OverviewThumbnail::Make(*source, View->DisplayBitmap(), pixels, Options.FastShrink);
+    thumbnail.setDevicePixelRatio(ratio);
+    Thumb(FImage)->Picture = std::move(thumbnail);
     setGeometry(QRect(OverviewPlacement::KeepBase(Options.BaseSpot, geometry(), fit, Screen()), fit));
     UpdateRect();
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/HandOffRecord.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/PlatformLog.h"
 
 namespace {
@@ -120,7 +121,8 @@ public:
 private:
     void Read()
     {
-        const qsizetype limit = HandOffRecord::HeaderSize + qsizetype(HandOffRecord::MaxDataSize);
+        // A token's record and a path's.
+        const qsizetype limit = 2 * (HandOffRecord::HeaderSize + qsizetype(HandOffRecord::MaxDataSize));
         char chunk[4096];
         for (;;) {
             const ssize_t n = ::recv(FFd, chunk, sizeof chunk, 0);
@@ -138,7 +140,14 @@ private:
             }
             break;
         }
-        const HandOffRecord::TDecoded record = HandOffRecord::Decode(FData);
+        HandOffRecord::TDecoded record = HandOffRecord::Decode(FData);
+        // Token records come before the path's; a token is never a path.
+        while (record.Status == HandOffRecord::TStatus::Complete
+               && record.DwData == HandOffRecord::ActivationTokenTag) {
+            FToken = record.Path;
+            FData.remove(0, record.Needed);
+            record = HandOffRecord::Decode(FData);
+        }
         if (record.Status == HandOffRecord::TStatus::Incomplete)
             return;
         FNotifier.setEnabled(false);
@@ -147,7 +156,7 @@ private:
             // The handler may run a nested event loop (a message box).
             QPointer<THandOffConnection> guard(this);
             try {
-                (*FHandler)(record.Path);
+                (*FHandler)(record.Path, FToken);
             } catch (const std::exception& error) {
                 // A path that could not be opened is still answered: the
                 // sender waits for the viewer, not for success.
@@ -173,6 +182,7 @@ private:
     QSocketNotifier FNotifier;
     QTimer FTimer;
     QByteArray FData;
+    QString FToken;  // from the token's record, if one came
 };
 
 namespace SingleInstance {
@@ -194,7 +204,7 @@ QString RuntimeFolder()
     return QFile::decodeName(own) + QLatin1Char('/');
 }
 
-TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutMs)
+TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutMs, const QString& activationToken)
 {
     sockaddr_un address;
     if (folder.isEmpty() || !SocketAddress(folder + QLatin1String(ServerName), &address))
@@ -210,13 +220,23 @@ TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutM
         socklen_t length = sizeof error;
         r = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 ? 0 : -1;
     }
-    const TSendResult result = r == 0 ? Exchange(fd, HandOffRecord::Encode(path), deadline) : TSendResult::NoViewer;
+    QByteArray records;
+    if (!activationToken.isEmpty())
+        records = HandOffRecord::EncodeActivationToken(activationToken);
+    records += HandOffRecord::Encode(path);
+    const TSendResult result = r == 0 ? Exchange(fd, records, deadline) : TSendResult::NoViewer;
     ::close(fd);
     return result;
 }
 
-void BringToFront(QWidget* window)
+void BringToFront(QWidget* window, const QString& activationToken)
 {
+    // Qt's Wayland platform activates with the token it finds in the
+    // environment, during the activation call. Removed afterwards, so that
+    // no program started later inherits it.
+    const bool token = !activationToken.isEmpty() && WindowSystem::IsWayland();
+    if (token)
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     // Leaving the minimised state restores the window as it was before
     // (normal, maximised or full screen).
     if (window->isMinimized())
@@ -224,6 +244,8 @@ void BringToFront(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+    if (token)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 } // namespace SingleInstance

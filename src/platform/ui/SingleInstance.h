@@ -40,11 +40,15 @@ enum class TSendResult {
 };
 
 // Sends the record for path (empty: only bring the viewer to the front) to
-// the viewer listening in folder and waits for its answer.
-TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutMs = AnswerTimeoutMs);
+// the viewer listening in folder and waits for its answer. An activation
+// token given goes along (HandOffRecord::EncodeActivationToken).
+TSendResult SendHandOff(const QString& folder, const QString& path, int timeoutMs = AnswerTimeoutMs,
+                        const QString& activationToken = QString());
 
-// Restores a minimised window and brings it to the front.
-void BringToFront(QWidget* window);
+// Restores a minimised window and brings it to the front. Under Wayland the
+// compositor lets it come forward only with an activation token from the
+// launcher of the second start; without one it may only mark the window.
+void BringToFront(QWidget* window, const QString& activationToken = QString());
 
 } // namespace SingleInstance
 
@@ -72,9 +76,9 @@ class THandOffServer : public QObject {
 
 public:
     // Called on the main thread for every complete record, with the path as
-    // the record carries it (possibly empty). The answer goes back when it
-    // returns.
-    using THandler = std::function<void(const QString& path)>;
+    // the record carries it (possibly empty) and the activation token sent
+    // before it (empty for none). The answer goes back when it returns.
+    using THandler = std::function<void(const QString& path, const QString& activationToken)>;
 
     // A connection that has not delivered its record within this time is
     // dropped, so an idle client holds nothing for long.

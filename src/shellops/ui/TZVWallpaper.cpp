@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/RootWallpaper.h"
+#include "platform/ui/WindowSystem.h"
 #include "shellops/Wallpaper.h"
 
 TfrmSetWP::TfrmSetWP(QWidget* owner) : QDialog(owner)
@@ -77,11 +78,17 @@ bool TZVWallpaper::SaveWallpaper(const QImage& bitmap, int style)
 bool TZVWallpaper::ApplyWallpaper(const QString& path, int style)
 {
     const auto desktop = Wallpaper::DesktopFromName(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    if (desktop != Wallpaper::TDesktop::Other) {
+    switch (Wallpaper::SetterFor(desktop, WindowSystem::IsWayland())) {
+    case Wallpaper::TSetter::Desktop:
         if (Wallpaper::ApplyToDesktop(desktop, path, Wallpaper::TStyle(style), Wallpaper::SystemRunner()))
             return true;
         ShowError(Tr("MSG_WALLPAPER_FAILED"));
         return false;
+    case Wallpaper::TSetter::None:
+        ShowError(Tr("MSG_WALLPAPER_UNSUPPORTED"));
+        return false;
+    case Wallpaper::TSetter::RootWindow:
+        break;
     }
     // A plain X session: the root window. The fitted picture is centred.
     QString reason;
