@@ -95,6 +95,8 @@ public:
     void RemoveCurrent();
     void SetAutoRotate(bool on);
     void SetSortOrder(uint8_t order, bool ascending);
+    void SetNaturalOrder(bool on);
+    void SetDateTaken(bool on);
     void RefreshList();
 
     // The image list's two callbacks.
@@ -121,6 +123,10 @@ public:
     std::optional<QByteArray> SourceProfile() const
     {
         return List ? List->CurrentSourceProfile() : std::nullopt;
+    }
+    std::pair<int, bool> AppliedOrientation() const
+    {
+        return List ? List->CurrentOrientation() : std::pair<int, bool>{1, false};
     }
 
 private:

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
+#include "imagelist/DateTaken.h"
 #include "imagelist/FolderScan.h"
 #include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
@@ -55,6 +57,8 @@ void TImageLoader::Execute()
         }
         PollWatch(last);
         if (ProcessPass(last))
+            continue;
+        if (ReadSomeDates())
             continue;
         // Nothing to do: sleep until a change, a stop, or the next watch poll.
         std::unique_lock lock(Lock);
@@ -402,6 +406,7 @@ void TImageLoader::ScanFolderLocked()
 {
     Files.clear();
     ++ListGeneration;
+    DatesArrived = false;
     Watch.Close();
     Files = ScanImageFiles(FolderPath, SusieExtensions, TFileSort::NeedsTimes(Order));
     SortFilesLocked();
@@ -412,7 +417,7 @@ void TImageLoader::SortFilesLocked()
 {
     if (TFileSort::NeedsTimes(Order))
         StatEntries(FolderPath, Files);
-    TFileSort(Order, Ascend).Sort(Files);
+    TFileSort(Order, Ascend, {NaturalNames, DateTakenOrder}).Sort(Files);
 }
 
 void TImageLoader::RequestReloadLocked()
@@ -497,6 +502,84 @@ void TImageLoader::SetSortAscend(bool ascending)
         return;
     Ascend = ascending;
     ResortLocked();
+}
+
+void TImageLoader::SetDateTaken(bool on)
+{
+    std::lock_guard lock(Lock);
+    if (on == DateTakenOrder)
+        return;
+    DateTakenOrder = on;
+    if (Order == TFileSort::ByDate)
+        ResortLocked();
+    Wake.notify_all();
+}
+
+// A batch of the dates still unknown, read without the lock (the first
+// 64 KiB of each file). After the last batch the list is sorted again with
+// them, keeping the current file current without decoding anything again:
+// the next pass evicts and prefetches around its new position. False when
+// there was nothing to read.
+bool TImageLoader::ReadSomeDates()
+{
+    constexpr size_t Batch = 64;
+    std::vector<std::pair<uint64_t, QString>> wanted;
+    {
+        std::lock_guard lock(Lock);
+        if (!DateTakenOrder || Order != TFileSort::ByDate || Terminated)
+            return false;
+        for (const TFileEntry& entry : Files) {
+            if (!entry.TakenRead)
+                wanted.emplace_back(entry.Id, FolderPath + entry.Name);
+            if (wanted.size() == Batch)
+                break;
+        }
+        if (wanted.empty() && !DatesArrived)
+            return false;
+        Idle = false;
+    }
+    std::vector<int64_t> dates;
+    dates.reserve(wanted.size());
+    for (const auto& [id, path] : wanted)
+        dates.push_back(DateTaken::OfFile(path));
+
+    std::unordered_map<uint64_t, int64_t> byId;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        byId.emplace(wanted[i].first, dates[i]);
+    std::lock_guard lock(Lock);
+    // The list may have changed meanwhile: the entries are found by id.
+    size_t found = 0;
+    for (TFileEntry& entry : Files) {
+        if (found == byId.size())
+            break;
+        const auto it = entry.TakenRead ? byId.end() : byId.find(entry.Id);
+        if (it == byId.end())
+            continue;
+        entry.TakenTime = it->second;
+        entry.TakenRead = true;
+        DatesArrived = DatesArrived || it->second != 0;
+        ++found;
+    }
+    if (!wanted.empty() || !DatesArrived || Order != TFileSort::ByDate || !DateTakenOrder)
+        return true;
+    DatesArrived = false;
+    const QString name = (Current >= 0 && Current < int(Files.size())) ? Files[size_t(Current)].Name : QString();
+    SortFilesLocked();
+    if (!name.isEmpty())
+        Current = IndexOfLocked(name);
+    Reload = true;  // a pass around the new position: nothing is shown again
+    Post(TLoaderMessage::ListChanged());
+    return true;
+}
+
+void TImageLoader::SetNaturalOrder(bool on)
+{
+    std::lock_guard lock(Lock);
+    if (on == NaturalNames)
+        return;
+    NaturalNames = on;
+    if (Order == TFileSort::ByName)
+        ResortLocked();
 }
 
 // Sorts anew and keeps the current file current; its window is emptied and

@@ -51,6 +51,13 @@ public:
     void SelectFile(const QString& path);
     void SetSortOrder(uint8_t order);
     void SetSortAscend(bool ascending);
+    // The name order weighs runs of digits by their value.
+    void SetNaturalOrder(bool on);
+    // The date order takes the date a photo was taken (EXIF), the file time
+    // where there is none. The list is sorted at once by what is known; the
+    // loop reads the dates when it has nothing else to do and sorts again,
+    // the current file staying current, when they are all in.
+    void SetDateTaken(bool on);
     // Drops the current entry (its file was trashed or moved away); a name
     // given picks that entry should the position have moved on.
     void RemoveCurrent(const QString& name = QString());
@@ -110,6 +117,7 @@ private:
     void Execute();
     bool ProcessPass(int& last);
     void PollWatch(int& last);
+    bool ReadSomeDates();
     void Rescan(int& last);
     void DropVanishedLocked(int* last);
     void AddNewFiles();
@@ -148,6 +156,9 @@ private:
     uint64_t ProcessedList = 0;   // the loop's: the list its last position belongs to
     uint8_t Order = 0;
     bool Ascend = true;
+    bool NaturalNames = false;
+    bool DateTakenOrder = false;
+    bool DatesArrived = false;  // dates read since the list was last sorted
     int Radius = 2;
     int64_t Budget;
     bool Reload = false;
