@@ -683,6 +683,11 @@ void TZorvinView::SetDateTaken(bool on)
     List->SetDateTaken(on);
 }
 
+void TZorvinView::PictureOnScreen()
+{
+    List->Loader().PictureOnScreen();
+}
+
 void TZorvinView::RefreshList()
 {
     List->Refresh();

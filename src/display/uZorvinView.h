@@ -97,6 +97,8 @@ public:
     void SetSortOrder(uint8_t order, bool ascending);
     void SetNaturalOrder(bool on);
     void SetDateTaken(bool on);
+    // The current picture has reached the screen.
+    void PictureOnScreen();
     void RefreshList();
 
     // The image list's two callbacks.

@@ -407,6 +407,8 @@ void TImageLoader::ScanFolderLocked()
     Files.clear();
     ++ListGeneration;
     DatesArrived = false;
+    ScreenSeen = false;
+    FolderRead = std::chrono::steady_clock::now();
     Watch.Close();
     Files = ScanImageFiles(FolderPath, SusieExtensions, TFileSort::NeedsTimes(Order));
     SortFilesLocked();
@@ -528,6 +530,8 @@ bool TImageLoader::ReadSomeDates()
         std::lock_guard lock(Lock);
         if (!DateTakenOrder || Order != TFileSort::ByDate || Terminated)
             return false;
+        if (!ScreenSeen && std::chrono::steady_clock::now() - FolderRead < DatesWithoutScreen)
+            return false;
         for (const TFileEntry& entry : Files) {
             if (!entry.TakenRead)
                 wanted.emplace_back(entry.Id, FolderPath + entry.Name);
@@ -570,6 +574,16 @@ bool TImageLoader::ReadSomeDates()
     Reload = true;  // a pass around the new position: nothing is shown again
     Post(TLoaderMessage::ListChanged());
     return true;
+}
+
+void TImageLoader::PictureOnScreen()
+{
+    std::lock_guard lock(Lock);
+    if (ScreenSeen)
+        return;
+    ScreenSeen = true;
+    Idle = false;
+    Wake.notify_all();
 }
 
 void TImageLoader::SetNaturalOrder(bool on)

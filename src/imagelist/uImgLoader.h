@@ -58,6 +58,11 @@ public:
     // loop reads the dates when it has nothing else to do and sorts again,
     // the current file staying current, when they are all in.
     void SetDateTaken(bool on);
+    // The window has the current picture on screen: the reading of the
+    // dates may start (without this call it starts DatesWithoutScreen after
+    // the folder was read), so that it never competes with the first paint.
+    void PictureOnScreen();
+    static constexpr std::chrono::milliseconds DatesWithoutScreen{2000};
     // Drops the current entry (its file was trashed or moved away); a name
     // given picks that entry should the position have moved on.
     void RemoveCurrent(const QString& name = QString());
@@ -159,6 +164,8 @@ private:
     bool NaturalNames = false;
     bool DateTakenOrder = false;
     bool DatesArrived = false;  // dates read since the list was last sorted
+    bool ScreenSeen = false;     // PictureOnScreen since the folder was read
+    std::chrono::steady_clock::time_point FolderRead{};
     int Radius = 2;
     int64_t Budget;
     bool Reload = false;

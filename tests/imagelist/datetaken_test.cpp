@@ -166,6 +166,7 @@ TEST_F(DateTakenList, TheOrderSettlesWhenTheDatesAreIn)
     EXPECT_EQ(Names(), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"})) << "file times without DateTaken";
 
     Manager->SetDateTaken(true);
+    Manager->Loader().PictureOnScreen();  // what the window says after its paint
     Settle();
     EXPECT_EQ(Names(), QStringList({"b.jpg", "c.jpg", "d.jpg", "a.jpg"}));
     EXPECT_EQ(Manager->Loader().CurrentName(), "a.jpg");
@@ -196,6 +197,8 @@ TEST_F(DateTakenList, TheFirstPictureComesBeforeTheDates)
     Settle();
     ASSERT_FALSE(Shown.empty());
     EXPECT_EQ(Shown.front(), "a.jpg") << "the oldest file time first";
+    Manager->Loader().PictureOnScreen();
+    Settle();
     EXPECT_EQ(Names(), QStringList({"b.jpg", "a.jpg"}));
     EXPECT_EQ(Manager->FileName, "a.jpg");
     EXPECT_EQ(Manager->ImageIndex, 1);

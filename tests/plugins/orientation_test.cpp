@@ -101,12 +101,16 @@ TEST_F(Orientation, EveryValueInEveryContainerMatchesConvert)
     for (const TContainerCase& c : Containers) {
         for (int o = 1; o <= 8; ++o) {
             SCOPED_TRACE(std::string(c.Name) + ", orientation " + std::to_string(o));
-            const TDecodeResult result = DecodeAs(c, o, true);
+            TDecodeResult result = DecodeAs(c, o, true);
             ASSERT_EQ(result.Status, TDecodeStatus::Ok);
             EXPECT_TRUE(SameQuarters(result.Picture, References[o]))
                 << result.Picture.width() << "x" << result.Picture.height();
             EXPECT_EQ(result.AppliedOrientation, o);
             EXPECT_FALSE(result.OrientedByCodec);
+            // The slot keeps it for the properties window.
+            TBufImage slot;
+            StoreResult(std::move(result), slot);
+            EXPECT_EQ(slot.AppliedOrientation, o);
         }
     }
 }
