@@ -350,11 +350,13 @@ struct TJxl {
 
     // libjxl turns the pixels by the stream's own orientation field (the
     // default of JxlDecoderSetKeepOrientation): the viewer only names it.
+    // Its basic info tells the field only to a decoder that keeps it.
     static OrientationKit::TOrientation Orientation(const uint8_t* data, size_t size)
     {
         TDecoder d;
         JxlBasicInfo info;
-        if (!d.Decoder || JxlDecoderSubscribeEvents(d.Decoder, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS
+        if (!d.Decoder || JxlDecoderSetKeepOrientation(d.Decoder, JXL_TRUE) != JXL_DEC_SUCCESS
+            || JxlDecoderSubscribeEvents(d.Decoder, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS
             || JxlDecoderSetInput(d.Decoder, data, size) != JXL_DEC_SUCCESS)
             return {};
         JxlDecoderCloseInput(d.Decoder);

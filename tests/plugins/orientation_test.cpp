@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class TContainer { JfifFirst, ExifFirst, Png, Webp };
+enum class TContainer { JfifFirst, ExifFirst, Png, Webp, Jxl };
 
 struct TContainerCase {
     const char* Name;
@@ -27,6 +27,9 @@ const TContainerCase Containers[] = {
     {"JPEG, EXIF segment first", TContainer::ExifFirst, "exif.jpg", TPictureKind::Jpeg},
     {"PNG eXIf", TContainer::Png, "png", TPictureKind::Plugin},
     {"WebP EXIF", TContainer::Webp, "webp", TPictureKind::Plugin},
+    // cjxl's recompression of the JPEG carries the orientation in the
+    // codestream, which libjxl applies: the picture is never turned twice.
+    {"JPEG XL (the codec turns it)", TContainer::Jxl, "jxl", TPictureKind::Plugin},
 };
 
 // A 48 × 32 picture of four coloured quarters: each of the eight
@@ -79,6 +82,7 @@ protected:
             ASSERT_TRUE(Run("convert", {QStringLiteral("o%1.exif.jpg").arg(o), "-auto-orient", "+repage", ref}));
             References[o] = QImage(File(ref)).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(References[o].isNull());
+            ASSERT_TRUE(Run("cjxl", {QStringLiteral("o%1.exif.jpg").arg(o), QStringLiteral("o%1.jxl").arg(o)}));
         }
     }
 
@@ -106,7 +110,7 @@ TEST_F(Orientation, EveryValueInEveryContainerMatchesConvert)
             EXPECT_TRUE(SameQuarters(result.Picture, References[o]))
                 << result.Picture.width() << "x" << result.Picture.height();
             EXPECT_EQ(result.AppliedOrientation, o);
-            EXPECT_FALSE(result.OrientedByCodec);
+            EXPECT_EQ(result.OrientedByCodec, c.Kind == TContainer::Jxl);
             // The slot keeps it for the properties window.
             TBufImage slot;
             StoreResult(std::move(result), slot);
@@ -116,7 +120,8 @@ TEST_F(Orientation, EveryValueInEveryContainerMatchesConvert)
 }
 
 // OrientAll off: a JPEG whose EXIF block follows a JFIF segment, a PNG and
-// a WebP stay as stored; a JPEG with the block first turns for 6 and 8 only.
+// a WebP stay as stored; a JPEG with the block first turns for 6 and 8 only;
+// JPEG XL is turned by its codec, as it always was.
 TEST_F(Orientation, WithoutOrientAllOnlyTheClassicQuarterTurns)
 {
     for (const TContainerCase& c : Containers) {
@@ -125,16 +130,19 @@ TEST_F(Orientation, WithoutOrientAllOnlyTheClassicQuarterTurns)
             const bool turns = c.Kind == TContainer::ExifFirst && (o == 6 || o == 8);
             const TDecodeResult result = DecodeAs(c, o, false);
             ASSERT_EQ(result.Status, TDecodeStatus::Ok);
-            EXPECT_TRUE(SameQuarters(result.Picture, References[turns ? o : 1]));
+            EXPECT_TRUE(SameQuarters(result.Picture, References[turns || c.Kind == TContainer::Jxl ? o : 1]));
             EXPECT_EQ(result.AppliedOrientation, turns ? o : 1);
         }
     }
 }
 
-// AutoRotate off leaves every picture as stored, OrientAll or not.
+// AutoRotate off leaves every picture as stored, OrientAll or not (but for
+// JPEG XL, whose codec turns it).
 TEST_F(Orientation, AutoRotateOffTurnsNothing)
 {
     for (const TContainerCase& c : Containers) {
+        if (c.Kind == TContainer::Jxl)
+            continue;
         SCOPED_TRACE(c.Name);
         TDecodeParams params;
         params.OrientAll = true;
