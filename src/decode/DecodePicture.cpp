@@ -106,6 +106,25 @@ void TurnUpright(const QByteArray& bytes, TDecodeResult& result)
         result.AppliedOrientation = result.Orientation;
 }
 
+// A plug-in animation's frames, made later, come turned as its first
+// picture: held frames once, a streamed animation's as each is composed.
+void OrientLaterFrames(int orientation, TDecodeResult& result)
+{
+    if (!result.FramesLater)
+        return;
+    result.FramesLater = [later = std::move(result.FramesLater), orientation] {
+        std::unique_ptr<TGifAnimation> animation = later();
+        if (!animation)
+            return animation;
+        if (orientation >= 5)
+            animation->CanvasSize.transpose();
+        for (QImage& frame : animation->Frames)
+            frame = PictureOrientation::Apply(frame, orientation);
+        animation->StreamOrientation = orientation;
+        return animation;
+    };
+}
+
 // Every orientation: a JPEG's EXIF block wherever its header carries it; a
 // plug-in that tells its picture's orientation is asked (its codec may have
 // turned the pixels already: they are not turned twice); the picture of any
@@ -140,6 +159,7 @@ void OrientEveryWay(const QByteArray& bytes, TPictureKind kind, const TSPIBitmap
         result.Status = TDecodeStatus::TooLarge;
     else
         result.AppliedOrientation = orientation;
+    OrientLaterFrames(orientation, result);
 }
 
 // The profile the file carried, for the properties window whether or not

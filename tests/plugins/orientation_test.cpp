@@ -34,13 +34,16 @@ const TContainerCase Containers[] = {
 
 // A 48 × 32 picture of four coloured quarters: each of the eight
 // orientations gives another picture.
-const char* const MakeFixtures = R"PY(
+const char* const QuartersPicture = R"PY(
 import sys
 from PIL import Image
 folder = sys.argv[1]
 img = Image.new("RGB", (48, 32))
 for x0, y0, c in ((0, 0, (220, 30, 30)), (24, 0, (30, 200, 30)), (0, 16, (30, 30, 220)), (24, 16, (230, 220, 40))):
     img.paste(c, (x0, y0, x0 + 24, y0 + 16))
+)PY";
+
+const char* const MakeFixtures = R"PY(
 for o in range(1, 9):
     exif = Image.Exif()
     exif[0x0112] = o
@@ -76,7 +79,7 @@ protected:
     void SetUp() override
     {
         TPluginTest::SetUp();
-        ASSERT_TRUE(Run("/usr/bin/python3", {"-c", MakeFixtures, Dir.path()}));
+        ASSERT_TRUE(Run("/usr/bin/python3", {"-c", QString(QuartersPicture) + MakeFixtures, Dir.path()}));
         for (int o = 1; o <= 8; ++o) {
             const QString ref = QStringLiteral("ref%1.png").arg(o);
             ASSERT_TRUE(Run("convert", {QStringLiteral("o%1.exif.jpg").arg(o), "-auto-orient", "+repage", ref}));
@@ -150,6 +153,38 @@ TEST_F(Orientation, AutoRotateOffTurnsNothing)
         const TDecodeResult result = DecodeFile(File(QStringLiteral("o7.%1").arg(c.Extension)), c.Reader, params);
         EXPECT_TRUE(SameQuarters(result.Picture, References[1]));
         EXPECT_EQ(result.AppliedOrientation, 1);
+    }
+}
+
+// An animation's frames, made after its first picture, come turned as that
+// picture, its canvas too.
+TEST_F(Orientation, AnimationFramesTurnAsTheFirstPicture)
+{
+    const char* const makeAnimations = R"PY(
+second = img.copy()
+second.putpixel((0, 0), (0, 0, 0))  # two frames that differ
+for o in (3, 6, 7):
+    exif = Image.Exif()
+    exif[0x0112] = o
+    img.save(f"{folder}/anim{o}.webp", save_all=True, append_images=[second], duration=100, loop=0,
+             lossless=True, exif=exif.tobytes())
+)PY";
+    ASSERT_TRUE(Run("/usr/bin/python3", {"-c", QString(QuartersPicture) + makeAnimations, Dir.path()}));
+    for (int o : {3, 6, 7}) {
+        SCOPED_TRACE(o);
+        TDecodeParams params;
+        params.AutoRotate = params.OrientAll = true;
+        params.Plugins = Plugins.get();
+        TDecodeResult result = DecodeFile(File(QStringLiteral("anim%1.webp").arg(o)), TPictureKind::Plugin, params);
+        ASSERT_EQ(result.Status, TDecodeStatus::Ok);
+        EXPECT_TRUE(SameQuarters(result.Picture, References[o]));
+        ASSERT_TRUE(result.FramesLater);
+        const std::unique_ptr<TGifAnimation> animation = result.FramesLater();
+        ASSERT_TRUE(animation);
+        ASSERT_EQ(animation->FrameCount(), 2);
+        EXPECT_EQ(animation->CanvasSize, References[o].size());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(SameQuarters(animation->Frame(i).convertToFormat(QImage::Format_RGB32), References[o])) << i;
     }
 }
 
