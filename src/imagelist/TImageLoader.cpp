@@ -58,12 +58,16 @@ void TImageLoader::Execute()
         PollWatch(last);
         if (ProcessPass(last))
             continue;
-        if (ReadSomeDates())
+        std::chrono::steady_clock::time_point datesDue{};
+        if (ReadSomeDates(&datesDue))
             continue;
         // Nothing to do: sleep until a change, a stop, or the next watch poll.
         std::unique_lock lock(Lock);
         const bool nothingNew = (Current == last || Current == -1) && !Reload;
-        if (nothingNew && !Terminated) {
+        if (nothingNew && !Terminated && datesDue != std::chrono::steady_clock::time_point{}) {
+            Idle = false;  // the dates are due: WaitIdle waits for them
+            Wake.wait_until(lock, std::min(datesDue, std::chrono::steady_clock::now() + IdleSleep));
+        } else if (nothingNew && !Terminated) {
             Idle = true;
             IdleCv.notify_all();
             Wake.wait_for(lock, IdleSleep);
@@ -521,16 +525,14 @@ void TImageLoader::SetDateTaken(bool on)
 // 64 KiB of each file). After the last batch the list is sorted again with
 // them, keeping the current file current without decoding anything again:
 // the next pass evicts and prefetches around its new position. False when
-// there was nothing to read.
-bool TImageLoader::ReadSomeDates()
+// there was nothing to read, with *due set when there will be.
+bool TImageLoader::ReadSomeDates(std::chrono::steady_clock::time_point* due)
 {
     constexpr size_t Batch = 64;
     std::vector<std::pair<uint64_t, QString>> wanted;
     {
         std::lock_guard lock(Lock);
         if (!DateTakenOrder || Order != TFileSort::ByDate || Terminated)
-            return false;
-        if (!ScreenSeen && std::chrono::steady_clock::now() - FolderRead < DatesWithoutScreen)
             return false;
         for (const TFileEntry& entry : Files) {
             if (!entry.TakenRead)
@@ -540,6 +542,11 @@ bool TImageLoader::ReadSomeDates()
         }
         if (wanted.empty() && !DatesArrived)
             return false;
+        const auto start = ScreenSeen ? ScreenSeenAt + DatesAfterScreen : FolderRead + DatesWithoutScreen;
+        if (std::chrono::steady_clock::now() < start) {
+            *due = start;
+            return false;
+        }
         Idle = false;
     }
     std::vector<int64_t> dates;
@@ -582,6 +589,7 @@ void TImageLoader::PictureOnScreen()
     if (ScreenSeen)
         return;
     ScreenSeen = true;
+    ScreenSeenAt = std::chrono::steady_clock::now();
     Idle = false;
     Wake.notify_all();
 }

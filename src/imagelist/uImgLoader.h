@@ -59,9 +59,12 @@ public:
     // the current file staying current, when they are all in.
     void SetDateTaken(bool on);
     // The window has the current picture on screen: the reading of the
-    // dates may start (without this call it starts DatesWithoutScreen after
-    // the folder was read), so that it never competes with the first paint.
+    // dates starts DatesAfterScreen later (without this call,
+    // DatesWithoutScreen after the folder was read), so that it never
+    // competes with the first picture on its way to the screen. While the
+    // dates are due the loop does not count as idle.
     void PictureOnScreen();
+    static constexpr std::chrono::milliseconds DatesAfterScreen{250};
     static constexpr std::chrono::milliseconds DatesWithoutScreen{2000};
     // Drops the current entry (its file was trashed or moved away); a name
     // given picks that entry should the position have moved on.
@@ -122,7 +125,7 @@ private:
     void Execute();
     bool ProcessPass(int& last);
     void PollWatch(int& last);
-    bool ReadSomeDates();
+    bool ReadSomeDates(std::chrono::steady_clock::time_point* due);
     void Rescan(int& last);
     void DropVanishedLocked(int* last);
     void AddNewFiles();
@@ -165,6 +168,7 @@ private:
     bool DateTakenOrder = false;
     bool DatesArrived = false;  // dates read since the list was last sorted
     bool ScreenSeen = false;     // PictureOnScreen since the folder was read
+    std::chrono::steady_clock::time_point ScreenSeenAt{};
     std::chrono::steady_clock::time_point FolderRead{};
     int Radius = 2;
     int64_t Budget;
