@@ -20,14 +20,14 @@ constexpr int64_t NanosPerMs = 1'000'000;
 // the EXIF block is the first segment (else Pillow's JFIF segment comes
 // first), or behind 80,000 bytes of comments, out of the head's reach
 // ("far").
-bool MakeJpegs(const QString& folder, const QStringList& specs)
+bool MakeJpegs(const QString& folder, const QStringList& fixtures)
 {
     const char* script = R"PY(
 import sys
 from PIL import Image
 folder = sys.argv[1]
-for spec in sys.argv[2:]:
-    name, date, subsec, offset, layout = spec.split("|")
+for entry in sys.argv[2:]:
+    name, date, subsec, offset, layout = entry.split("|")
     exif = Image.Exif()
     sub = {}
     if date:
@@ -48,7 +48,7 @@ for spec in sys.argv[2:]:
         open(path, "wb").write(data[:app0] + comment * 2 + data[app0:])
 )PY";
     QProcess python;
-    python.start("/usr/bin/python3", QStringList{"-c", script, folder} + specs);
+    python.start("/usr/bin/python3", QStringList{"-c", script, folder} + fixtures);
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return false;
@@ -67,7 +67,7 @@ TEST(DateTaken, ReadFromTheHeadOfAJpeg)
 {
     QTemporaryDir dir;
     const struct {
-        const char* Spec;
+        const char* Fixture;
         int64_t Expected;
     } cases[] = {
         {"plain.jpg|2021:05:01 10:00:00|||jfif", Local("2021-05-01 10:00:00")},
@@ -79,13 +79,13 @@ TEST(DateTaken, ReadFromTheHeadOfAJpeg)
         {"nodate.jpg||||jfif", 0},
         {"far.jpg|2021:05:01 10:00:00|||far", 0},
     };
-    QStringList specs;
+    QStringList fixtures;
     for (const auto& c : cases)
-        specs << c.Spec;
-    ASSERT_TRUE(MakeJpegs(dir.path(), specs));
+        fixtures << c.Fixture;
+    ASSERT_TRUE(MakeJpegs(dir.path(), fixtures));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Spec);
-        const QString name = QString::fromLatin1(c.Spec).section('|', 0, 0);
+        SCOPED_TRACE(c.Fixture);
+        const QString name = QString::fromLatin1(c.Fixture).section('|', 0, 0);
         EXPECT_EQ(DateTaken::OfFile(dir.path() + "/" + name), c.Expected);
     }
     EXPECT_EQ(DateTaken::OfFile(dir.path() + "/missing.jpg"), 0);
