@@ -17,6 +17,8 @@ extern "C" int GetPictureProfile(const char*, intptr_t, unsigned, HLOCAL*);
 extern "C" int OpenFrames(const char*, intptr_t, unsigned, void**, SPI_FrameSetInfo*) __attribute__((weak));
 extern "C" int GetFrame(void*, int32_t, HLOCAL*, HLOCAL*, int32_t*, SPI_PROGRESS, intptr_t) __attribute__((weak));
 extern "C" int CloseFrames(void*) __attribute__((weak));
+// Only the plug-ins that name an orientation define this.
+extern "C" int GetPictureOrientation(const char*, intptr_t, unsigned, int32_t*, int32_t*) __attribute__((weak));
 
 namespace {
 
@@ -90,6 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (hProfile) {
         __builtin_trap();
     }
+    // The orientation: 1-8 on success, nothing else.
+    int32_t orientation = 0, applied = 0;
+    if (GetPictureOrientation
+        && GetPictureOrientation(buf, intptr_t(size), SPI_INPUT_MEMORY, &orientation, &applied) == SPI_SUCCESS
+        && (orientation < 1 || orientation > 8))
+        __builtin_trap();
     DriveFrames(buf, size);
     if (LocalMemoryBlockCount() != 0)
         __builtin_trap();  // nothing is left behind, success or not

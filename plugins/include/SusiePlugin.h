@@ -199,6 +199,16 @@ typedef int (*SPI_OpenFrames)(const char* buf, intptr_t len, unsigned int flag, 
 typedef int (*SPI_GetFrame)(void* hFrames, int32_t index, HLOCAL* pHBInfo, HLOCAL* pHBm,
                             int32_t* lpDelayMs, SPI_PROGRESS lpPrgressCallback, intptr_t lData);
 typedef int (*SPI_CloseFrames)(void* hFrames);
+/* Optional, ours: the EXIF orientation of the picture (1-8, TIFF tag
+ * 0x0112). On SPI_SUCCESS *lpOrientation is the orientation the data
+ * carries, and *lpApplied is nonzero when GetPicture's pixels are turned by
+ * it already (the codec applies it: JPEG XL, HEIF's irot and imir); with
+ * *lpApplied 0 the viewer turns the picture when asked to show every
+ * orientation. Data without an orientation gives SPI_NOT_SUPPORT. The viewer
+ * treats a plug-in without this export as it always has: only JPEG data is
+ * turned, by its EXIF block. */
+typedef int (*SPI_GetPictureOrientation)(const char* buf, intptr_t len, unsigned int flag,
+                                         int32_t* lpOrientation, int32_t* lpApplied);
 /* parent is the viewer's native window id (0 for none); fnc 0 shows the
  * plug-in's version box, 1 its settings dialog. */
 typedef int (*SPI_ConfigurationDlg)(void* parent, int fnc);

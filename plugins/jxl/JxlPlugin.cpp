@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "FrameKit.h"
+#include "OrientationKit.h"
 #include "PluginKit.h"
 
 namespace {
@@ -347,6 +348,24 @@ struct TJxl {
         return icc;
     }
 
+    // libjxl turns the pixels by the stream's own orientation field (the
+    // default of JxlDecoderSetKeepOrientation): the viewer only names it.
+    // Its basic info tells the field only to a decoder that keeps it.
+    static OrientationKit::TOrientation Orientation(const uint8_t* data, size_t size)
+    {
+        TDecoder d;
+        JxlBasicInfo info;
+        if (!d.Decoder || JxlDecoderSetKeepOrientation(d.Decoder, JXL_TRUE) != JXL_DEC_SUCCESS
+            || JxlDecoderSubscribeEvents(d.Decoder, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS
+            || JxlDecoderSetInput(d.Decoder, data, size) != JXL_DEC_SUCCESS)
+            return {};
+        JxlDecoderCloseInput(d.Decoder);
+        if (JxlDecoderProcessInput(d.Decoder) != JXL_DEC_BASIC_INFO
+            || JxlDecoderGetBasicInfo(d.Decoder, &info) != JXL_DEC_SUCCESS)
+            return {};
+        return {int(info.orientation), true};
+    }
+
     static int OpenFrames(const uint8_t* data, size_t size, SPI_FrameSetInfo& info,
                           std::unique_ptr<PluginKit::TFrameSource>& source)
     {
@@ -369,3 +388,4 @@ struct TJxl {
 
 SPI_IMAGE_PLUGIN(TJxl, Texts)
 SPI_FRAMES_PLUGIN(TJxl)
+SPI_ORIENTATION_PLUGIN(TJxl)

@@ -10,6 +10,7 @@
 
 #include "ApngFrames.h"
 #include "ApngLayout.h"
+#include "OrientationKit.h"
 #include "PngRead.h"
 
 namespace {
@@ -50,6 +51,25 @@ struct TPng {
         return PngRead::Profile(data, size);
     }
 
+    // The eXIf chunk's orientation; libpng leaves it to the viewer. The
+    // chunks are walked by their lengths, their data is not read.
+    static OrientationKit::TOrientation Orientation(const uint8_t* data, size_t size)
+    {
+        if (!Sniff(data, size))
+            return {};
+        for (size_t at = 8; at <= size && size - at >= 12;) {
+            const size_t length = Apng::BigEndian32(data + at);
+            if (length > size - at - 12)
+                break;
+            if (std::memcmp(data + at + 4, "eXIf", 4) == 0)
+                return {OrientationKit::FromExifBlock(data + at + 8, length), false};
+            if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+                break;
+            at += 12 + length;
+        }
+        return {};
+    }
+
     static int OpenFrames(const uint8_t* data, size_t size, SPI_FrameSetInfo& info,
                           std::unique_ptr<PluginKit::TFrameSource>& source)
     {
@@ -61,3 +81,4 @@ struct TPng {
 
 SPI_IMAGE_PLUGIN(TPng, Texts)
 SPI_FRAMES_PLUGIN(TPng)
+SPI_ORIENTATION_PLUGIN(TPng)

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "FrameKit.h"
+#include "OrientationKit.h"
 #include "PluginKit.h"
 
 namespace {
@@ -196,6 +197,25 @@ struct TWebp {
         return icc;
     }
 
+    // The EXIF chunk's orientation, which libwebp leaves to the viewer.
+    static OrientationKit::TOrientation Orientation(const uint8_t* data, size_t size)
+    {
+        OrientationKit::TOrientation orientation;
+        if (size > MaxInput)
+            return orientation;
+        const WebPData webp{data, size};
+        WebPDemuxer* demux = WebPDemux(&webp);
+        if (!demux)
+            return orientation;
+        WebPChunkIterator chunk;
+        if ((WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & EXIF_FLAG) && WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
+            orientation.Value = OrientationKit::FromExifBlock(chunk.chunk.bytes, chunk.chunk.size);
+            WebPDemuxReleaseChunkIterator(&chunk);
+        }
+        WebPDemuxDelete(demux);
+        return orientation;
+    }
+
     // The animation's canvas, frame count and loop count from the chunk
     // headers. The demuxer has checked that every frame lies inside the
     // canvas and that the data holds each frame it counts.
@@ -239,3 +259,4 @@ struct TWebp {
 
 SPI_IMAGE_PLUGIN(TWebp, Texts)
 SPI_FRAMES_PLUGIN(TWebp)
+SPI_ORIENTATION_PLUGIN(TWebp)

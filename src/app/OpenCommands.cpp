@@ -88,7 +88,9 @@ void TOpenCommands::ShowProperties()
     const TZorvinView* view = FWindow.View();
     const QString path = view->CurrentFolder() + view->CurrentName();
     const TDecodeParams params = FWindow.DecodeParams();
-    const QList<TPropertyRow> colours = ColorProfileRows(view->SourceProfile(), params.MonitorProfile, params.ManageColor);
+    QList<TPropertyRow> colours = ColorProfileRows(view->SourceProfile(), params.MonitorProfile, params.ManageColor);
+    const auto [orientation, byCodec] = view->AppliedOrientation();
+    colours += AppliedOrientationRows(orientation, byCodec);
     TfrmMain* window = &FWindow;
     FileManagerBus::Call(QStringLiteral("ShowItemProperties"), path, window, [window, path, colours] {
         auto* dialog = new TfrmProperties(path, window, colours);

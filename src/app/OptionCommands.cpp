@@ -77,10 +77,13 @@ void TOptionCommands::ApplyOptions()
     const bool stale = FStart.ReplaceDecodeParams();
     if (TZorvinView* view = FWindow.View()) {
         view->SetAutoRotate(option.AutoRotate);
+        view->SetNaturalOrder(option.NaturalOrder);
+        view->SetDateTaken(option.DateTaken);
         if (stale)
             view->RefreshList();
         view->RefreshView(true);
     }
     FWindow.Thumbnails().ApplySettings();
+    FActions["actNaturalOrder"]->setChecked(option.NaturalOrder);
     FWindow.UpdateCaption();
 }

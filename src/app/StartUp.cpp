@@ -157,6 +157,7 @@ void TStartUp::CheckSortMarks()
     if (option.SortOrder >= 0 && option.SortOrder < 4)
         FActions[sorts[option.SortOrder]]->setChecked(true);
     FActions["actSortAscend"]->setChecked(option.SortAscend);
+    FActions["actNaturalOrder"]->setChecked(option.NaturalOrder);
 }
 
 void TStartUp::LoadIconsOnce()

@@ -102,7 +102,8 @@ void TToolbars::Build()
     QMenu* view = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuView.Caption");
     addMenu(view, {"ActSlideShow", "actPauseSlideShow", nullptr});
     QMenu* sort = FTexts.Title(view->addMenu(QString()), "frmMain.mnuSort.Caption");
-    addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend"});
+    addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend",
+                   "actNaturalOrder"});
     addMenu(view, {nullptr, "actNextPage", "actPrevPage"});
     addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
                    nullptr, "actShowOverview", "actFullScreen", nullptr, "actShowTop", "actRefresh"});

@@ -28,6 +28,7 @@ TViewCommands::TViewCommands(TfrmMain& window, TMainActions& actions)
     for (const char* sort : {"actSortName", "actSortSize", "actSortDate", "actSortRandom"})
         actions.Bind(sort, [this](QAction* sender) { SortBy(sender); });
     actions.Bind("actSortAscend", [this](QAction* sender) { SortAscend(sender); });
+    actions.Bind("actNaturalOrder", [this](QAction* sender) { NaturalOrder(sender); });
     for (const char* drag : {"actDragLeft", "actDragLeft2", "actDragRight", "actDragRight2", "actDragTop",
                              "actDragTop2", "actDragBottom", "actDragBottom2"})
         actions.Bind(drag, [this](QAction* sender) { Drag(sender); });
@@ -96,6 +97,13 @@ void TViewCommands::SortAscend(QAction* sender)
 {
     // SortAscend itself is taken from the mark when the window closes.
     FWindow.View()->SetSortOrder(FWindow.Option().SortOrder, sender->isChecked());
+}
+
+// The setting follows the mark at once, as the options dialog's box does.
+void TViewCommands::NaturalOrder(QAction* sender)
+{
+    FWindow.Option().NaturalOrder = sender->isChecked();
+    FWindow.View()->SetNaturalOrder(sender->isChecked());
 }
 
 void TViewCommands::Drag(QAction* sender)

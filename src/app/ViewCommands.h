@@ -25,6 +25,7 @@ private:
     void ShowResized();
     void SwitchShowMode();
     void SortAscend(QAction* sender);
+    void NaturalOrder(QAction* sender);
     void Drag(QAction* sender);
 
     TfrmMain& FWindow;

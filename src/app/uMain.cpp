@@ -226,6 +226,13 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         UpdateActions();
         FOverviewHost->ViewMoved();
         FStartUp->IconsAfterNextPaint();
+        // The list's background work (the dates taken) waits for the
+        // picture on screen, after whatever else waits for this paint.
+        FArea->AfterNextPaint = [this, before = std::move(FArea->AfterNextPaint)] {
+            if (before)
+                before();
+            FView->PictureOnScreen();
+        };
     };
     FView->OnImageChanged = [this](TZorvinView*) { ImageChanged(); };
     FView->OnListChanged = [this](TZorvinView*) {

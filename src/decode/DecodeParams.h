@@ -13,6 +13,10 @@ class TSPIs;
 
 struct TDecodeParams {
     bool AutoRotate = false;
+    // With AutoRotate: all eight EXIF orientations, found wherever the
+    // header carries them, for every format that has them (else only the
+    // quarter turns of a JPEG's EXIF block right after its start marker).
+    bool OrientAll = false;
     uint32_t BackColor = 0;  // 0x00BBGGRR
     QSize ScreenSize{1920, 1080};
     const TPluginExtensions* SusieExtensions = nullptr;  // ".ext" entries; may be null

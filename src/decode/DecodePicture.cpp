@@ -10,6 +10,7 @@
 #include "decode/ExifInfo.h"
 #include "decode/FileBytes.h"
 #include "decode/MzFileUtils.h"
+#include "decode/PictureOrientation.h"
 #include "decode/PluginFrames.h"
 #include "decode/SPIs.h"
 #include "decode/SPIBmp.h"
@@ -101,6 +102,64 @@ void TurnUpright(const QByteArray& bytes, TDecodeResult& result)
     result.Picture = TZVRotateImage::RotateBitmap90(result.Picture, result.Orientation == 6 ? 1 : -1);
     if (result.Picture.isNull())
         result.Status = TDecodeStatus::TooLarge;
+    else
+        result.AppliedOrientation = result.Orientation;
+}
+
+// A plug-in animation's frames, made later, come turned as its first
+// picture: held frames once, a streamed animation's as each is composed.
+void OrientLaterFrames(int orientation, TDecodeResult& result)
+{
+    if (!result.FramesLater)
+        return;
+    result.FramesLater = [later = std::move(result.FramesLater), orientation] {
+        std::unique_ptr<TGifAnimation> animation = later();
+        if (!animation)
+            return animation;
+        if (orientation >= 5)
+            animation->CanvasSize.transpose();
+        for (QImage& frame : animation->Frames)
+            frame = PictureOrientation::Apply(frame, orientation);
+        animation->StreamOrientation = orientation;
+        return animation;
+    };
+}
+
+// Every orientation: a JPEG's EXIF block wherever its header carries it; a
+// plug-in that tells its picture's orientation is asked (its codec may have
+// turned the pixels already: they are not turned twice); the picture of any
+// other plug-in as a JPEG's, when its data is one, as always.
+void OrientEveryWay(const QByteArray& bytes, TPictureKind kind, const TSPIBitmap::TDecodedBy& decodedBy,
+                    TDecodeResult& result)
+{
+    int orientation = 1;
+    if (kind == TPictureKind::Plugin && decodedBy.Plugin && decodedBy.Plugin->HasPictureOrientation()) {
+        const QByteArray data = decodedBy.Offset ? bytes.mid(qsizetype(decodedBy.Offset)) : bytes;
+        int32_t value = 1;
+        int32_t applied = 0;
+        if (decodedBy.Plugin->GetPictureOrientation(data.constData(), data.size(), SPI_INPUT_MEMORY, &value,
+                                                    &applied) != SPI_SUCCESS
+            || value < 1 || value > 8)
+            return;
+        result.Orientation = value;
+        if (applied != 0) {
+            result.AppliedOrientation = value;
+            result.OrientedByCodec = true;
+            return;
+        }
+        orientation = value;
+    } else {
+        orientation = PictureOrientation::FromJpegSegments(bytes);
+    }
+    result.Orientation = orientation;
+    if (orientation < 2)
+        return;
+    result.Picture = PictureOrientation::Apply(result.Picture, orientation);
+    if (result.Picture.isNull())
+        result.Status = TDecodeStatus::TooLarge;
+    else
+        result.AppliedOrientation = orientation;
+    OrientLaterFrames(orientation, result);
 }
 
 // The profile the file carried, for the properties window whether or not
@@ -222,8 +281,12 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     // plug-in reads). A TIFF's orientation is part of its raster, which the
     // TIFF plug-in delivers upright; it is not turned a second time.
     const bool turns = kind == TPictureKind::Jpeg || kind == TPictureKind::Plugin;
-    if (turns && params.AutoRotate && !result.Picture.isNull())
-        TurnUpright(bytes, result);
+    if (params.AutoRotate && !result.Picture.isNull()) {
+        if (params.OrientAll && turns)
+            OrientEveryWay(bytes, kind, decodedBy, result);
+        else if (turns)
+            TurnUpright(bytes, result);
+    }
     // A truncated picture's rows show too, in the same colours.
     if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
@@ -311,6 +374,8 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.FramesLater = std::move(result.FramesLater);
     slot.Status = result.Status;
     slot.ImageSize = result.ImageSize;
+    slot.AppliedOrientation = result.AppliedOrientation;
+    slot.OrientedByCodec = result.OrientedByCodec;
     slot.SourceProfile = std::move(result.SourceProfile);
     slot.Page = result.Page;
     slot.PageCount = result.PageCount;

@@ -36,8 +36,13 @@ struct TDecodeResult {
     // makes the animation (in the same colours) when called.
     TFramesLater FramesLater;
     // The EXIF orientation read from the same bytes when AutoRotate asked
-    // for it (1 otherwise, or when there is none); 6 and 8 have turned Picture.
+    // for it (1 otherwise, or when there is none); 6 and 8 have turned Picture,
+    // and with OrientAll every value 2-8 has.
     int Orientation = 1;
+    // The orientation Picture shows applied (1: none), for the properties
+    // window; OrientedByCodec: the plug-in's codec applied it.
+    int AppliedOrientation = 1;
+    bool OrientedByCodec = false;
     // The picture's full size from its header, when the decoder learnt it
     // (shown with a TooLarge refusal); invalid otherwise.
     QSize ImageSize;

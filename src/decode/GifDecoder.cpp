@@ -3,6 +3,7 @@
 #include "decode/ColorTransform.h"
 
 #include "decode/PictureLimits.h"
+#include "decode/PictureOrientation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -512,5 +513,5 @@ QImage TGifAnimation::Frame(int i) const
     QImage frame = Stream->Frame(i);
     if (StreamColors)
         StreamColors->Apply(frame);  // a copy: the stream composes on from its own
-    return frame;
+    return StreamOrientation > 1 ? PictureOrientation::Apply(frame, StreamOrientation) : frame;
 }

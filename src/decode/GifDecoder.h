@@ -80,6 +80,9 @@ public:
     // Converts the colours of each frame a streamed animation composes; held
     // frames are converted once, when decoded.
     std::shared_ptr<const TColorTransform> StreamColors;
+    // The EXIF orientation (2-8) each frame a streamed animation composes is
+    // turned by, as its first picture was; held frames are turned once.
+    int StreamOrientation = 1;
 };
 
 // Makes an animation's frames later, on the loader's thread, once its first

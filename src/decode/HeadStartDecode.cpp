@@ -63,7 +63,7 @@ void THeadStartDecode::Join()
 bool THeadStartDecode::Matches(const QString& path, const TDecodeParams& params) const
 {
     return HasResult && path == Path && params.AutoRotate == Params.AutoRotate
-        && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
+        && params.OrientAll == Params.OrientAll && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
         && params.ManageColor == Params.ManageColor && params.MonitorProfile == Params.MonitorProfile
         && params.Page == Params.Page
         && TZorvinImageType(path, params.SusieExtensions).IsSusie() == BySusie;

@@ -99,6 +99,7 @@ void TSPI::Create()
     FGetPicture = reinterpret_cast<SPI_GetPicture>(entry("GetPicture"));
     FGetPreview = reinterpret_cast<SPI_GetPicture>(entry("GetPreview"));
     FGetPictureProfile = reinterpret_cast<SPI_GetPictureProfile>(entry("GetPictureProfile"));
+    FGetPictureOrientation = reinterpret_cast<SPI_GetPictureOrientation>(entry("GetPictureOrientation"));
     FOpenFrames = reinterpret_cast<SPI_OpenFrames>(entry("OpenFrames"));
     FGetFrame = reinterpret_cast<SPI_GetFrame>(entry("GetFrame"));
     FCloseFrames = reinterpret_cast<SPI_CloseFrames>(entry("CloseFrames"));
@@ -210,6 +211,14 @@ int TInSPI::GetPictureProfile(const char* data, intptr_t length, unsigned flag, 
     Require(reinterpret_cast<const void*>(FGetPictureProfile), "GetPictureProfile");
     std::lock_guard lock(CallLock());
     return FGetPictureProfile(data, length, flag, profile);
+}
+
+int TInSPI::GetPictureOrientation(const char* data, intptr_t length, unsigned flag, int32_t* orientation,
+                                  int32_t* applied)
+{
+    Require(reinterpret_cast<const void*>(FGetPictureOrientation), "GetPictureOrientation");
+    std::lock_guard lock(CallLock());
+    return FGetPictureOrientation(data, length, flag, orientation, applied);
 }
 
 namespace {

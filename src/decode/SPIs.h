@@ -91,6 +91,7 @@ protected:
     SPI_GetPicture FGetPicture = nullptr;
     SPI_GetPicture FGetPreview = nullptr;
     SPI_GetPictureProfile FGetPictureProfile = nullptr;
+    SPI_GetPictureOrientation FGetPictureOrientation = nullptr;
     SPI_OpenFrames FOpenFrames = nullptr;
     SPI_GetFrame FGetFrame = nullptr;
     SPI_CloseFrames FCloseFrames = nullptr;
@@ -124,6 +125,10 @@ public:
     // The optional profile export of our own plug-ins; others deliver sRGB.
     int GetPictureProfile(const char* data, intptr_t length, unsigned flag, HLOCAL* profile);
     bool HasPictureProfile() const { return FGetPictureProfile != nullptr; }
+    // The optional orientation export of our own plug-ins.
+    int GetPictureOrientation(const char* data, intptr_t length, unsigned flag, int32_t* orientation,
+                              int32_t* applied);
+    bool HasPictureOrientation() const { return FGetPictureOrientation != nullptr; }
     // The optional frame exports of our own plug-ins (animations, pages);
     // only a plug-in with all three has frames.
     int OpenFrames(const char* data, intptr_t length, unsigned flag, void** frames, SPI_FrameSetInfo* info);

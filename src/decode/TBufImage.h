@@ -31,6 +31,10 @@ public:
     // The ICC profile the file carried (empty: none, taken as sRGB), for the
     // properties window.
     QByteArray SourceProfile;
+    // The EXIF orientation the picture shows applied (1: none), and whether
+    // the plug-in's codec applied it; for the properties window.
+    int AppliedOrientation = 1;
+    bool OrientedByCodec = false;
     int64_t FileSize = 0;        // bytes, from the directory entry
     int64_t LastWriteTime = 0;   // nanoseconds since the Unix epoch (UTC)
     // Counts the emptyings, so a decode that ran while the slot was emptied
@@ -67,6 +71,8 @@ public:
         ImageSize = QSize();
         SourceProfile.clear();
         Page = PageCount = WantedPage = 0;
+        AppliedOrientation = 1;
+        OrientedByCodec = false;
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -81,6 +87,8 @@ public:
         SourceProfile = std::move(decoded.SourceProfile);
         Page = decoded.Page;
         PageCount = decoded.PageCount;
+        AppliedOrientation = decoded.AppliedOrientation;
+        OrientedByCodec = decoded.OrientedByCodec;
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

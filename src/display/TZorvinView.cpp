@@ -72,6 +72,8 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
     };
     List->SetBufferRadius(Options->Buffer);
     List->SetAutoRotate(params.AutoRotate);
+    List->SetNaturalOrder(Options->NaturalOrder);
+    List->SetDateTaken(Options->DateTaken);
     List->SetSort(Options->SortOrder, Options->SortAscend);
 }
 
@@ -754,6 +756,21 @@ void TZorvinView::SetAutoRotate(bool on)
 void TZorvinView::SetSortOrder(uint8_t order, bool ascending)
 {
     List->SetSort(order, ascending);
+}
+
+void TZorvinView::SetNaturalOrder(bool on)
+{
+    List->SetNaturalOrder(on);
+}
+
+void TZorvinView::SetDateTaken(bool on)
+{
+    List->SetDateTaken(on);
+}
+
+void TZorvinView::PictureOnScreen()
+{
+    List->Loader().PictureOnScreen();
 }
 
 void TZorvinView::RefreshList()

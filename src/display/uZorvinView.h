@@ -108,6 +108,10 @@ public:
     void RemoveCurrent();
     void SetAutoRotate(bool on);
     void SetSortOrder(uint8_t order, bool ascending);
+    void SetNaturalOrder(bool on);
+    void SetDateTaken(bool on);
+    // The current picture has reached the screen.
+    void PictureOnScreen();
     void RefreshList();
 
     // The image list's two callbacks.
@@ -134,6 +138,10 @@ public:
     std::optional<QByteArray> SourceProfile() const
     {
         return List ? List->CurrentSourceProfile() : std::nullopt;
+    }
+    std::pair<int, bool> AppliedOrientation() const
+    {
+        return List ? List->CurrentOrientation() : std::pair<int, bool>{1, false};
     }
 
 private:

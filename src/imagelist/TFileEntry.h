@@ -26,6 +26,10 @@ struct TFileEntry {
     // by name or at random skips the stat() of plain files: it is most of the
     // cost of opening a big folder, and only the size and date orders need it.
     bool Stated = false;
+    // When the photo was taken (DateTaken), in the slot's LastWriteTime
+    // units; 0 when the file carries no date. TakenRead: looked for already.
+    int64_t TakenTime = 0;
+    bool TakenRead = false;
     uint64_t Id = NewEntryId();  // kept when the list is sorted or rescanned
 };
 

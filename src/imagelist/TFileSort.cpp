@@ -31,12 +31,18 @@ void TFileSort::Sort(TFileList& files) const
         SortByName(files);
         return;
     }
+    if (SortOrder == ByDate && DateTaken) {
+        SortByDateTaken(files);
+        return;
+    }
     QuickSort(files, 0, int(files.size()) - 1);
 }
 
 // Names in a folder are unique and the collation's ties are broken by the
 // code units, so the order is total and any correct sort gives the one
-// result: sort by precomputed collation keys.
+// result: sort by precomputed collation keys. The numeric keys also tie on
+// digit runs that differ only in leading zeros: the shorter name comes first
+// ("img10" before "img010").
 void TFileSort::SortByName(TFileList& files) const
 {
     struct Keyed {
@@ -46,12 +52,16 @@ void TFileSort::SortByName(TFileList& files) const
     std::vector<Keyed> keyed;
     keyed.reserve(files.size());
     for (TFileEntry& entry : files)
-        keyed.push_back({LocaleCollator::SortKey(entry.Name), &entry});
+        keyed.push_back({NaturalNames ? LocaleCollator::NumericSortKey(entry.Name) : LocaleCollator::SortKey(entry.Name),
+                         &entry});
     const bool ascend = Ascend;
-    std::sort(keyed.begin(), keyed.end(), [ascend](const Keyed& a, const Keyed& b) {
+    const bool natural = NaturalNames;
+    std::sort(keyed.begin(), keyed.end(), [ascend, natural](const Keyed& a, const Keyed& b) {
         int r = std::memcmp(a.Key.constData(), b.Key.constData(), size_t(std::min(a.Key.size(), b.Key.size())));
         if (r == 0)
-            r = a.Key.size() < b.Key.size() ? -1 : (a.Key.size() > b.Key.size() ? 1 : 0);
+            r = Sign(a.Key.size(), b.Key.size());
+        if (r == 0 && natural)
+            r = Sign(a.Entry->Name.size(), b.Entry->Name.size());
         if (r == 0)
             r = a.Entry->Name.compare(b.Entry->Name);
         return ascend ? r < 0 : r > 0;
@@ -61,6 +71,21 @@ void TFileSort::SortByName(TFileList& files) const
     for (const Keyed& k : keyed)
         sorted.push_back(std::move(*k.Entry));
     files = std::move(sorted);
+}
+
+// A photo's date where it has one, the file time where not. Entries of one
+// date keep the name order, so that the order is the same whichever order
+// they came in (a re-sort when the dates arrive moves no tie).
+void TFileSort::SortByDateTaken(TFileList& files) const
+{
+    const auto date = [](const TFileEntry& e) { return e.TakenTime != 0 ? e.TakenTime : e.Slot->LastWriteTime; };
+    const bool ascend = Ascend;
+    std::sort(files.begin(), files.end(), [&date, ascend](const TFileEntry& a, const TFileEntry& b) {
+        int r = Sign(date(a), date(b));
+        if (r == 0)
+            r = a.Name.compare(b.Name);
+        return ascend ? r < 0 : r > 0;
+    });
 }
 
 // Size and date; name order sorts by keys instead (SortByName).

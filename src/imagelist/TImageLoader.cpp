@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
+#include "imagelist/DateTaken.h"
 #include "imagelist/FolderScan.h"
 #include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
@@ -65,10 +67,16 @@ void TImageLoader::Execute()
         PollWatch(last);
         if (ProcessPass(last))
             continue;
+        std::chrono::steady_clock::time_point datesDue{};
+        if (ReadSomeDates(&datesDue))
+            continue;
         // Nothing to do: sleep until a change, a stop, or the next watch poll.
         std::unique_lock lock(Lock);
         const bool nothingNew = (Current == last || Current == -1) && !Reload;
-        if (nothingNew && !Terminated) {
+        if (nothingNew && !Terminated && datesDue != std::chrono::steady_clock::time_point{}) {
+            Idle = false;  // the dates are due: WaitIdle waits for them
+            Wake.wait_until(lock, std::min(datesDue, std::chrono::steady_clock::now() + IdleSleep));
+        } else if (nothingNew && !Terminated) {
             Idle = true;
             IdleCv.notify_all();
             Wake.wait_for(lock, IdleSleep);
@@ -417,6 +425,9 @@ void TImageLoader::ScanFolderLocked()
 {
     Files.clear();
     ++ListGeneration;
+    DatesArrived = false;
+    ScreenSeen = false;
+    FolderRead = std::chrono::steady_clock::now();
     Watch.Close();
     Files = ScanImageFiles(FolderPath, SusieExtensions, TFileSort::NeedsTimes(Order));
     SortFilesLocked();
@@ -427,7 +438,7 @@ void TImageLoader::SortFilesLocked()
 {
     if (TFileSort::NeedsTimes(Order))
         StatEntries(FolderPath, Files);
-    TFileSort(Order, Ascend).Sort(Files);
+    TFileSort(Order, Ascend, {NaturalNames, DateTakenOrder}).Sort(Files);
 }
 
 void TImageLoader::RequestReloadLocked()
@@ -513,6 +524,100 @@ void TImageLoader::SetSortAscend(bool ascending)
         return;
     Ascend = ascending;
     ResortLocked();
+}
+
+void TImageLoader::SetDateTaken(bool on)
+{
+    std::lock_guard lock(Lock);
+    if (on == DateTakenOrder)
+        return;
+    DateTakenOrder = on;
+    if (Order == TFileSort::ByDate)
+        ResortLocked();
+    Wake.notify_all();
+}
+
+// A batch of the dates still unknown, read without the lock (the first
+// 64 KiB of each file). After the last batch the list is sorted again with
+// them, keeping the current file current without decoding anything again:
+// the next pass evicts and prefetches around its new position. False when
+// there was nothing to read, with *due set when there will be.
+bool TImageLoader::ReadSomeDates(std::chrono::steady_clock::time_point* due)
+{
+    constexpr size_t Batch = 64;
+    std::vector<std::pair<uint64_t, QString>> wanted;
+    {
+        std::lock_guard lock(Lock);
+        if (!DateTakenOrder || Order != TFileSort::ByDate || Terminated)
+            return false;
+        for (const TFileEntry& entry : Files) {
+            if (!entry.TakenRead)
+                wanted.emplace_back(entry.Id, FolderPath + entry.Name);
+            if (wanted.size() == Batch)
+                break;
+        }
+        if (wanted.empty() && !DatesArrived)
+            return false;
+        const auto start = ScreenSeen ? ScreenSeenAt + DatesAfterScreen : FolderRead + DatesWithoutScreen;
+        if (std::chrono::steady_clock::now() < start) {
+            *due = start;
+            return false;
+        }
+        Idle = false;
+    }
+    std::vector<int64_t> dates;
+    dates.reserve(wanted.size());
+    for (const auto& [id, path] : wanted)
+        dates.push_back(DateTaken::OfFile(path));
+
+    std::unordered_map<uint64_t, int64_t> byId;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        byId.emplace(wanted[i].first, dates[i]);
+    std::lock_guard lock(Lock);
+    // The list may have changed meanwhile: the entries are found by id.
+    size_t found = 0;
+    for (TFileEntry& entry : Files) {
+        if (found == byId.size())
+            break;
+        const auto it = entry.TakenRead ? byId.end() : byId.find(entry.Id);
+        if (it == byId.end())
+            continue;
+        entry.TakenTime = it->second;
+        entry.TakenRead = true;
+        DatesArrived = DatesArrived || it->second != 0;
+        ++found;
+    }
+    if (!wanted.empty() || !DatesArrived || Order != TFileSort::ByDate || !DateTakenOrder)
+        return true;
+    DatesArrived = false;
+    const QString name = (Current >= 0 && Current < int(Files.size())) ? Files[size_t(Current)].Name : QString();
+    SortFilesLocked();
+    if (!name.isEmpty())
+        Current = IndexOfLocked(name);
+    Reload = true;  // a pass around the new position: nothing is shown again
+    Post(TLoaderMessage::ListChanged());
+    return true;
+}
+
+void TImageLoader::PictureOnScreen()
+{
+    std::lock_guard lock(Lock);
+    if (ScreenSeen)
+        return;
+    ScreenSeen = true;
+    ScreenSeenAt = std::chrono::steady_clock::now();
+    Idle = false;
+    Wake.notify_all();
+}
+
+void TImageLoader::SetNaturalOrder(bool on)
+{
+    std::lock_guard lock(Lock);
+    if (on == NaturalNames)
+        return;
+    NaturalNames = on;
+    if (Order == TFileSort::ByName)
+        ResortLocked();
 }
 
 // Sorts anew and keeps the current file current; its window is emptied and

@@ -181,6 +181,15 @@ std::optional<QByteArray> TImageManager::CurrentSourceProfile() const
     return slot->SourceProfile;
 }
 
+std::pair<int, bool> TImageManager::CurrentOrientation() const
+{
+    std::lock_guard lock(ImageLoader->ListLock());
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAtLocked(ImageIndex);
+    if (!slot || !slot->Loaded)
+        return {1, false};
+    return {slot->AppliedOrientation, slot->OrientedByCodec};
+}
+
 void TImageManager::OpenFolder(const QString& folder, bool selectFirst)
 {
     ImageLoader->SetFolder(folder, selectFirst);
@@ -273,6 +282,16 @@ void TImageManager::SetSort(uint8_t order, bool ascending)
 {
     ImageLoader->SetSortOrder(order);
     ImageLoader->SetSortAscend(ascending);
+}
+
+void TImageManager::SetNaturalOrder(bool on)
+{
+    ImageLoader->SetNaturalOrder(on);
+}
+
+void TImageManager::SetDateTaken(bool on)
+{
+    ImageLoader->SetDateTaken(on);
 }
 
 void TImageManager::Refresh()

@@ -52,6 +52,21 @@ public:
     void SelectFile(const QString& path);
     void SetSortOrder(uint8_t order);
     void SetSortAscend(bool ascending);
+    // The name order weighs runs of digits by their value.
+    void SetNaturalOrder(bool on);
+    // The date order takes the date a photo was taken (EXIF), the file time
+    // where there is none. The list is sorted at once by what is known; the
+    // loop reads the dates when it has nothing else to do and sorts again,
+    // the current file staying current, when they are all in.
+    void SetDateTaken(bool on);
+    // The window has the current picture on screen: the reading of the
+    // dates starts DatesAfterScreen later (without this call,
+    // DatesWithoutScreen after the folder was read), so that it never
+    // competes with the first picture on its way to the screen. While the
+    // dates are due the loop does not count as idle.
+    void PictureOnScreen();
+    static constexpr std::chrono::milliseconds DatesAfterScreen{250};
+    static constexpr std::chrono::milliseconds DatesWithoutScreen{2000};
     // Drops the current entry (its file was trashed or moved away); a name
     // given picks that entry should the position have moved on.
     void RemoveCurrent(const QString& name = QString());
@@ -111,6 +126,7 @@ private:
     void Execute();
     bool ProcessPass(int& last);
     void PollWatch(int& last);
+    bool ReadSomeDates(std::chrono::steady_clock::time_point* due);
     void Rescan(int& last);
     void DropVanishedLocked(int* last);
     void AddNewFiles();
@@ -150,6 +166,12 @@ private:
     uint64_t ProcessedList = 0;   // the loop's: the list its last position belongs to
     uint8_t Order = 0;
     bool Ascend = true;
+    bool NaturalNames = false;
+    bool DateTakenOrder = false;
+    bool DatesArrived = false;  // dates read since the list was last sorted
+    bool ScreenSeen = false;     // PictureOnScreen since the folder was read
+    std::chrono::steady_clock::time_point ScreenSeenAt{};
+    std::chrono::steady_clock::time_point FolderRead{};
     int Radius = 2;
     int64_t Budget;
     bool Reload = false;

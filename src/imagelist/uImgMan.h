@@ -55,6 +55,8 @@ public:
     TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
     void RemoveCurrent();  // the entry only: the file is gone from the folder
     void SetSort(uint8_t order, bool ascending);
+    void SetNaturalOrder(bool on);
+    void SetDateTaken(bool on);
     void Refresh();
     void SetBufferRadius(int n);
     void SetAutoRotate(bool on);
@@ -78,6 +80,9 @@ public:
     // The ICC profile the current entry's file carried (empty: none) once
     // its decode has ended; nullopt before.
     std::optional<QByteArray> CurrentSourceProfile() const;
+    // The orientation the current picture shows applied (1: none) and
+    // whether its plug-in's codec applied it.
+    std::pair<int, bool> CurrentOrientation() const;
 
     // The loader's messages arrive here, on the main thread.
     void WndProc(TLoaderMessage message);

@@ -9,7 +9,7 @@
 namespace LocaleCollator {
 namespace {
 
-std::unique_ptr<icu::Collator> MakeCollator(icu::Collator::ECollationStrength strength)
+std::unique_ptr<icu::Collator> MakeCollator(icu::Collator::ECollationStrength strength, bool numeric = false)
 {
     UErrorCode status = U_ZERO_ERROR;
     // The C/POSIX locale maps to ICU's en_US_POSIX, whose collation mimics
@@ -22,14 +22,26 @@ std::unique_ptr<icu::Collator> MakeCollator(icu::Collator::ECollationStrength st
         status = U_ZERO_ERROR;
         collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
     }
-    if (collator)
+    if (collator) {
         collator->setStrength(strength);
+        // ICU's numeric collation weighs a run of up to 254 digits by its
+        // value and ignores its leading zeros ("img010" ties with "img10";
+        // the caller breaks such ties).
+        if (numeric)
+            collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    }
     return collator;
 }
 
 icu::Collator* Sorting()
 {
     thread_local std::unique_ptr<icu::Collator> collator = MakeCollator(icu::Collator::TERTIARY);
+    return collator.get();
+}
+
+icu::Collator* NumericSorting()
+{
+    thread_local std::unique_ptr<icu::Collator> collator = MakeCollator(icu::Collator::TERTIARY, true);
     return collator.get();
 }
 
@@ -52,11 +64,8 @@ int Collate(icu::Collator* collator, const QString& a, const QString& b)
     return int(r);
 }
 
-} // namespace
-
-QByteArray SortKey(const QString& name)
+QByteArray KeyOf(icu::Collator* collator, const QString& name)
 {
-    icu::Collator* collator = Sorting();
     if (!collator)
         return QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
     const auto* text = reinterpret_cast<const char16_t*>(name.utf16());
@@ -70,6 +79,18 @@ QByteArray SortKey(const QString& name)
     }
     key.resize(std::max<int32_t>(length, 0));
     return key;
+}
+
+} // namespace
+
+QByteArray SortKey(const QString& name)
+{
+    return KeyOf(Sorting(), name);
+}
+
+QByteArray NumericSortKey(const QString& name)
+{
+    return KeyOf(NumericSorting(), name);
 }
 
 bool EqualsIgnoreCase(const QString& a, const QString& b)

@@ -13,6 +13,11 @@ namespace LocaleCollator {
 // collation per name instead of one per comparison.
 QByteArray SortKey(const QString& name);
 
+// The same order, but runs of digits compare by their value, as the desktop's
+// file manager sorts: "img2" before "img10". Names whose digit runs differ
+// only in leading zeros get equal keys.
+QByteArray NumericSortKey(const QString& name);
+
 // Equal without regard to case (used for name lookups in the list).
 bool EqualsIgnoreCase(const QString& a, const QString& b);
 

@@ -6,6 +6,7 @@ TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const TPlugin
 {
     TDecodeParams params;
     params.AutoRotate = options.AutoRotate;
+    params.OrientAll = options.OrientAll;
     params.BackColor = uint32_t(options.BackColor);
     params.ScreenSize = screen;
     params.SusieExtensions = susieExtensions;
@@ -15,7 +16,7 @@ TDecodeParams DecodeParamsOf(const TOption& options, QSize screen, const TPlugin
 
 bool ChangesTheLook(const TDecodeParams& before, const TDecodeParams& after)
 {
-    return before.AutoRotate != after.AutoRotate || before.BackColor != after.BackColor
+    return before.AutoRotate != after.AutoRotate || before.OrientAll != after.OrientAll || before.BackColor != after.BackColor
         || before.ScreenSize != after.ScreenSize || before.ManageColor != after.ManageColor
         || (after.ManageColor && before.MonitorProfile != after.MonitorProfile);
 }

@@ -118,6 +118,26 @@ QList<TPropertyRow> ReadFileProperties(const QString& path)
     return rows;
 }
 
+QList<TPropertyRow> AppliedOrientationRows(int orientation, bool byCodec)
+{
+    RegisterShellTexts();
+    // Mirrored left to right first, then turned clockwise.
+    static const char* const mirror[9] = {"", "", "PROP_TURN_MIRROR", "", "PROP_TURN_FLIP", "PROP_TURN_MIRROR", "",
+                                          "PROP_TURN_MIRROR", ""};
+    static const int degrees[9] = {0, 0, 0, 180, 0, 270, 90, 90, 270};
+    if (orientation < 2 || orientation > 8)
+        return {};
+    QStringList parts;
+    if (*mirror[orientation])
+        parts << Tr(mirror[orientation]);
+    if (degrees[orientation])
+        parts << QStringLiteral("%1°").arg(degrees[orientation]);
+    QString text = parts.join(QStringLiteral(" + "));
+    if (byCodec)
+        text = Tr("PROP_TURN_BY_CODEC").arg(text);
+    return {{Tr("PROP_APPLIED_ORIENTATION"), text}};
+}
+
 QList<TPropertyRow> ColorProfileRows(const std::optional<QByteArray>& picture, const QByteArray& monitor, bool managed)
 {
     RegisterShellTexts();

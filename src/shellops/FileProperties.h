@@ -21,5 +21,9 @@ QList<TPropertyRow> ReadFileProperties(const QString& path);
 // sRGB) and the monitor's profile it was converted into; without colour
 // management, that the stored values are shown. A picture not decoded yet
 // (no picture profile known) gets the monitor's row only.
+// What the picture on screen was turned and mirrored by (EXIF orientation
+// 2-8; byCodec: the plug-in's codec did it): one row, none for 1.
+QList<TPropertyRow> AppliedOrientationRows(int orientation, bool byCodec);
+
 QList<TPropertyRow> ColorProfileRows(const std::optional<QByteArray>& picture, const QByteArray& monitor,
                                      bool managed);

@@ -51,6 +51,10 @@ void RegisterShellTexts()
         {"PROP_ORIENTATION_3", "3 (180度回転)"},
         {"PROP_ORIENTATION_6", "6 (右に90度回転)"},
         {"PROP_ORIENTATION_8", "8 (左に90度回転)"},
+        {"PROP_APPLIED_ORIENTATION", "表示の向き"},
+        {"PROP_TURN_MIRROR", "左右反転"},
+        {"PROP_TURN_FLIP", "上下反転"},
+        {"PROP_TURN_BY_CODEC", "%1 (デコーダーが適用)"},
     };
     // clang-format on
     static const bool done = (Lang::AddDefaults(Texts), true);

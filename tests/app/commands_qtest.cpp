@@ -207,6 +207,36 @@ private slots:
         QVERIFY(!Act(again, "actSortAscend")->isChecked());
     }
 
+    // The sort submenu's "Numbers by value" sets NaturalOrder at once and
+    // moves the shown file to its place in the new name order; the setting
+    // is stored when the window closes and marked at the next start.
+    void numbersByValueReordersAndIsStored()
+    {
+        MakeBmp(QStringLiteral("img10.bmp"), QSize(8, 8), Qt::yellow);
+        MakeBmp(QStringLiteral("img9.bmp"), QSize(8, 8), Qt::cyan);
+        {
+            TfrmMain window(Ini);
+            window.SetStartPath(Folder + QStringLiteral("img9.bmp"));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(window.windowTitle().startsWith(Folder + QStringLiteral("img9.bmp  [5/5]")));
+            QCOMPARE(window.View()->ImageIndex(), 4);  // a, b, c, img10, img9
+            QVERIFY(!Act(window, "actNaturalOrder")->isChecked());
+            Act(window, "actNaturalOrder")->trigger();
+            QVERIFY(Act(window, "actNaturalOrder")->isChecked());
+            QVERIFY(window.Option().NaturalOrder);
+            QTRY_COMPARE(window.View()->ImageIndex(), 3);  // a, b, c, img9, img10
+            QCOMPARE(window.View()->CurrentName(), QStringLiteral("img9.bmp"));
+            QVERIFY(window.close());
+        }
+        const TProfileFile ini(Ini);
+        QCOMPARE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("NaturalOrder"), false), true);
+        TfrmMain again(Ini);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(Act(again, "actNaturalOrder")->isChecked());
+    }
+
     void positionBarFollowsAndMovesTheList()
     {
         TfrmMain window(Ini);

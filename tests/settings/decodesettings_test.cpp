@@ -23,6 +23,7 @@ TEST(DecodeSettings, ReplacingReportsWhatChangesTheLook)
         {"nothing", [](TDecodeParams&) {}, false},
         {"background", [](TDecodeParams& p) { p.BackColor = 0xFFFFFF; }, true},
         {"auto-rotation", [](TDecodeParams& p) { p.AutoRotate = true; }, true},
+        {"every orientation", [](TDecodeParams& p) { p.OrientAll = true; }, true},
         {"screen", [](TDecodeParams& p) { p.ScreenSize = QSize(640, 480); }, true},
         {"plug-in extensions", [&](TDecodeParams& p) { p.SusieExtensions = &extensions; }, false},
         {"colour management", [](TDecodeParams& p) { p.ManageColor = true; }, true},
@@ -57,6 +58,15 @@ TEST(DecodeSettings, ColourManagementFollowsTheSettings)
     EXPECT_TRUE(DecodeParamsOf(options, QSize(800, 600)).MonitorProfile.isEmpty());
     options.Color.Manage = false;
     EXPECT_FALSE(DecodeParamsOf(options, QSize(800, 600)).ManageColor);
+}
+
+// Every orientation is a setting of its own, off unless asked for.
+TEST(DecodeSettings, EveryOrientationFollowsTheSettings)
+{
+    TOption options(QStringLiteral("/nonexistent/Zorvin.ini"), QSize(800, 600));
+    EXPECT_FALSE(DecodeParamsOf(options, QSize(800, 600)).OrientAll);
+    options.OrientAll = true;
+    EXPECT_TRUE(DecodeParamsOf(options, QSize(800, 600)).OrientAll);
 }
 
 // A decode on another thread sees one value or the other, never half of
