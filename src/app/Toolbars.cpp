@@ -91,12 +91,12 @@ void TToolbars::Build()
     };
 
     QMenu* file = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuFile.Caption");
-    addMenu(file, {"actOpen", nullptr, "actOpenCurDir", "actShowProperty", nullptr, "actExit"});
+    addMenu(file, {"actOpen", nullptr, "actOpenCurDir", "actShowProperty", "actRename", nullptr, "actExit"});
 
     QMenu* operate = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuOperate.Caption");
     FProgramsMenu = FTexts.Title(operate->addMenu(QString()), "frmMain.mnuPrograms.Caption");
     connect(FProgramsMenu, &QMenu::aboutToShow, &FWindow, &TfrmMain::UpdateActions);
-    addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", "actUndo", nullptr,
+    addMenu(operate, {"actSetWallPaper", "actCopyPicture", nullptr, "actDelete", "actCopyFile", "actMoveFile", "actUndo", nullptr,
                       "actRotateRight", "actRotateLeft"});
 
     QMenu* view = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuView.Caption");
@@ -104,7 +104,7 @@ void TToolbars::Build()
     QMenu* sort = FTexts.Title(view->addMenu(QString()), "frmMain.mnuSort.Caption");
     addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend"});
     addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
-                   nullptr, "actShowOverview", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
+                   nullptr, "actShowOverview", "actInfoOverlay", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
 
     QMenu* settings = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuSettings.Caption");
     addMenu(settings, {"actCustomizeToolBar", nullptr});

@@ -28,6 +28,8 @@
 #include "app/SlideShowPlayer.h"
 #include "app/StartUp.h"
 #include "app/TImageArea.h"
+#include "app/CopyPictureCommand.h"
+#include "app/InfoOverlayHost.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
 #include "app/TerminationSignals.h"
@@ -45,6 +47,7 @@
 #include "settings/uOption.h"
 #include "shellops/ui/BrowseFolder.h"
 #include "shellops/ui/uMoveDlg.h"
+#include "shellops/ui/TfrmRename.h"
 #include "platform/NativePath.h"
 #include "platform/ColorRef.h"
 
@@ -107,6 +110,9 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
         return BrowseFolder(this, prompt, QString(), folder);
     };
     ChooseConflict = [this](const QString& name, bool folder) { return TfrmMove::Ask(this, name, folder); };
+    AskNewName = [this](const QString& name, const std::function<QString(const QString&)>& rename) {
+        return TfrmRename::Ask(this, name, rename);
+    };
 
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;
@@ -128,6 +134,8 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FViewCommands = std::make_unique<TViewCommands>(*this, *FActions);
     FOpenCommands = std::make_unique<TOpenCommands>(*this, *FActions);
     FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
+    FCopyPicture = std::make_unique<TCopyPictureCommand>(*this, *FActions);
+    FInfoOverlay = std::make_unique<TInfoOverlayHost>(*this, *FActions, FArea, FDock, FClient);
     BindCommands();
 
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
@@ -219,6 +227,7 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     FView->OnListChanged = [this](TZorvinView*) {
         UpdatePositionBar();
         UpdateCaption();
+        FInfoOverlay->Follow();
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
@@ -312,6 +321,7 @@ void TfrmMain::ImageChanged()
     if (FOption->ResetZoom)
         Act("actShowWindowSize")->setChecked(true);
     FOverviewHost->ImageChanged();
+    FInfoOverlay->Follow();
     UpdateActions();
 }
 

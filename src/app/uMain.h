@@ -41,6 +41,8 @@ class TFullScreen;
 class TOverviewHost;
 class TExternalPrograms;
 class TWallpaperCommand;
+class TCopyPictureCommand;
+class TInfoOverlayHost;
 enum class TGesture;
 enum class TConventionalCommand;
 
@@ -117,6 +119,10 @@ public:
     std::function<void(const QString& text, const QString& caption)> ShowExitError;
     std::function<bool(const QString& prompt, QString& folder)> ChooseFolder;
     std::function<int(const QString& name, bool folder)> ChooseConflict;
+    // The rename dialog over a name: rename (the new name; empty when done,
+    // else the reason of a refusal, on which the dialog stays) is run at each
+    // OK. True when a rename was done.
+    std::function<bool(const QString& name, const std::function<QString(const QString&)>& rename)> AskNewName;
     // The Open dialog (start folder, filters in Qt's form); the chosen file,
     // empty when none.
     std::function<QString(const QString& folder, const QStringList& filters)> ChooseOpenFile;
@@ -187,6 +193,9 @@ public:
     // The view's commands (stepping, zoom, sorting, dragging).
     TViewCommands& ViewCommands() const { return *FViewCommands; }
 
+    // The information overlay, which owns its command.
+    TInfoOverlayHost& InfoOverlay() const { return *FInfoOverlay; }
+
     // The overview window while it is open, and its host, which owns its
     // commands.
     TfrmOverview* Overview() const;
@@ -237,6 +246,8 @@ private:
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TOpenCommands> FOpenCommands;
     std::unique_ptr<TOptionCommands> FOptionCommands;
+    std::unique_ptr<TCopyPictureCommand> FCopyPicture;
+    std::unique_ptr<TInfoOverlayHost> FInfoOverlay;
 
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

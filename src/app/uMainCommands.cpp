@@ -53,7 +53,7 @@ void TfrmMain::BindCommands()
     FActions->Bind("actLoupe", [](QAction*) {});
     // Commands whose concerns are still being built do nothing until one
     // binds them.
-    for (const char* name : {"actNextPage", "actPrevPage", "actRename", "actCopyPicture", "actInfoOverlay"})
+    for (const char* name : {"actNextPage", "actPrevPage"})
         if (!FActions->Handler((*FActions)[name]))
             FActions->Bind(name, [](QAction*) {});
 }

@@ -203,6 +203,8 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     const bool turns = kind == TPictureKind::Jpeg || kind == TPictureKind::Plugin;
     if (turns && params.AutoRotate && !result.Picture.isNull())
         TurnUpright(bytes, result);
+    if (kind == TPictureKind::Jpeg && !result.Picture.isNull())
+        result.Photo = ReadPhotoFacts(bytes);
     // A truncated picture's rows show too, in the same colours.
     if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
@@ -291,6 +293,7 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.Status = result.Status;
     slot.ImageSize = result.ImageSize;
     slot.SourceProfile = std::move(result.SourceProfile);
+    slot.Photo = std::move(result.Photo);
 }
 
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)

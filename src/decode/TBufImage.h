@@ -8,6 +8,7 @@
 
 #include "decode/DecodeStatus.h"
 #include "decode/GifDecoder.h"
+#include "decode/PhotoFacts.h"
 
 // The slot of one list entry: its decoded picture and the flags by which the
 // loader, the image list and the view hand the picture to each other.
@@ -31,6 +32,8 @@ public:
     // The ICC profile the file carried (empty: none, taken as sRGB), for the
     // properties window.
     QByteArray SourceProfile;
+    // What the file's EXIF tells about the shot, for the information overlay.
+    TPhotoFacts Photo;
     int64_t FileSize = 0;        // bytes, from the directory entry
     int64_t LastWriteTime = 0;   // nanoseconds since the Unix epoch (UTC)
     // Counts the emptyings, so a decode that ran while the slot was emptied
@@ -59,6 +62,7 @@ public:
         Status = TDecodeStatus::Ok;
         ImageSize = QSize();
         SourceProfile.clear();
+        Photo = TPhotoFacts();
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -71,6 +75,7 @@ public:
         Status = decoded.Status;
         ImageSize = decoded.ImageSize;
         SourceProfile = std::move(decoded.SourceProfile);
+        Photo = std::move(decoded.Photo);
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

@@ -93,6 +93,11 @@ public:
     TFileOpResult DeleteCurrent(TTrashedFile* item = nullptr);
     TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
     void RemoveCurrent();
+    // Runs the rename of a file of the current folder (operation); the list
+    // keeps the file in its sorted place and OnListChanged tells the new
+    // position.
+    TFileOpResult RenameWith(const QString& oldName, const QString& newName,
+                             const std::function<TFileOpResult()>& operation);
     void SetAutoRotate(bool on);
     void SetSortOrder(uint8_t order, bool ascending);
     void RefreshList();
@@ -122,6 +127,8 @@ public:
     {
         return List ? List->CurrentSourceProfile() : std::nullopt;
     }
+    // What the current picture's EXIF tells about the shot (TImageManager).
+    TPhotoFacts PhotoFacts() const { return List ? List->CurrentPhotoFacts() : TPhotoFacts(); }
 
 private:
     void UpdateArea();

@@ -178,6 +178,13 @@ std::optional<QByteArray> TImageManager::CurrentSourceProfile() const
     return slot->SourceProfile;
 }
 
+TPhotoFacts TImageManager::CurrentPhotoFacts() const
+{
+    std::lock_guard lock(ImageLoader->ListLock());
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAtLocked(ImageIndex);
+    return slot && slot->Loaded ? slot->Photo : TPhotoFacts();
+}
+
 void TImageManager::OpenFolder(const QString& folder, bool selectFirst)
 {
     ImageLoader->SetFolder(folder, selectFirst);
@@ -236,6 +243,23 @@ TFileOpResult TImageManager::RemoveCurrentWith(const std::function<TFileOpResult
     });
     if (result.Ok && !result.Unchanged)
         RemoveCurrentEntry();
+    return result;
+}
+
+TFileOpResult TImageManager::RenameWith(const QString& oldName, const QString& newName,
+                                        const std::function<TFileOpResult()>& operation)
+{
+    TFileOpResult result;
+    ImageLoader->WithWatchClosed([&] {
+        result = operation();
+        return result.Ok;
+    });
+    if (!result.Ok || result.Unchanged)
+        return result;
+    ImageLoader->RenameEntry(oldName, newName);
+    if (FileName == oldName)
+        FileName = newName;
+    ImageIndex = ImageLoader->IndexOf(FileName);
     return result;
 }
 

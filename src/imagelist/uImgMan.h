@@ -53,6 +53,11 @@ public:
     // entry goes only when it succeeded and changed something.
     TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
     void RemoveCurrent();  // the entry only: the file is gone from the folder
+    // Runs the rename of a file of the list's folder (operation) with the
+    // folder watch closed; when it renamed the file, its entry takes the new
+    // name in its sorted place and a current file stays current.
+    TFileOpResult RenameWith(const QString& oldName, const QString& newName,
+                             const std::function<TFileOpResult()>& operation);
     void SetSort(uint8_t order, bool ascending);
     void Refresh();
     void SetBufferRadius(int n);
@@ -71,6 +76,9 @@ public:
     // The ICC profile the current entry's file carried (empty: none) once
     // its decode has ended; nullopt before.
     std::optional<QByteArray> CurrentSourceProfile() const;
+    // What the current entry's EXIF tells about the shot once its decode
+    // has ended; empty facts before, and for a file without EXIF.
+    TPhotoFacts CurrentPhotoFacts() const;
 
     // The loader's messages arrive here, on the main thread.
     void WndProc(TLoaderMessage message);

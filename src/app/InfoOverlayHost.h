@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class TImageArea;
+class TInfoOverlayBox;
+class TMainActions;
+class TMainClient;
+class TfrmMain;
+
+// "画像情報の表示": a translucent box in the image area's bottom-left corner
+// with the current picture's file name, size, dimensions and what its EXIF
+// tells (InfoOverlayText). It follows the current picture and keeps below
+// full screen's dock when that lies over the picture. Owns the command.
+//
+// Whether it shows is not stored: like the overview's loupe in other
+// viewers it is a glance at one picture, and a box that came back at every
+// start over every picture would hide the corner of photos the user only
+// wants to see.
+class TInfoOverlayHost : public QObject {
+public:
+    TInfoOverlayHost(TfrmMain& window, TMainActions& actions, TImageArea* area, QWidget* dock, TMainClient* client);
+    ~TInfoOverlayHost() override;
+
+    // The current picture changed (or its name, or the language): the box
+    // takes its lines anew.
+    void Follow();
+    bool Shown() const { return FShown; }
+    TInfoOverlayBox* Box() const { return FBox; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Toggle(QAction* sender);
+    void Place();
+
+    TfrmMain& FWindow;
+    TImageArea* FArea;
+    QWidget* FDock;
+    TMainClient* FClient;
+    TInfoOverlayBox* FBox;
+    bool FShown = false;
+    int FLanguageListener = 0;
+};
