@@ -14,10 +14,8 @@ class TfrmMain;
 // tells (InfoOverlayText). It follows the current picture and keeps below
 // full screen's dock when that lies over the picture. Owns the command.
 //
-// Whether it shows is not stored: like the overview's loupe in other
-// viewers it is a glance at one picture, and a box that came back at every
-// start over every picture would hide the corner of photos the user only
-// wants to see.
+// Whether it shows is not stored: it is a glance at a picture, and a box
+// that came back at every start would cover a corner of every photo.
 class TInfoOverlayHost : public QObject {
 public:
     TInfoOverlayHost(TfrmMain& window, TMainActions& actions, TImageArea* area, QWidget* dock, TMainClient* client);
