@@ -96,15 +96,15 @@ void TToolbars::Build()
     QMenu* operate = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuOperate.Caption");
     FProgramsMenu = FTexts.Title(operate->addMenu(QString()), "frmMain.mnuPrograms.Caption");
     connect(FProgramsMenu, &QMenu::aboutToShow, &FWindow, &TfrmMain::UpdateActions);
-    addMenu(operate, {"actSetWallPaper", "actCopyPicture", nullptr, "actDelete", "actCopyFile", "actMoveFile", "actUndo", nullptr,
-                      "actRotateRight", "actRotateLeft"});
+    addMenu(operate, {"actSetWallPaper", "actCopyPicture", nullptr, "actDelete", "actCopyFile", "actMoveFile",
+                      "actUndo", nullptr, "actRotateRight", "actRotateLeft"});
 
     QMenu* view = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuView.Caption");
     addMenu(view, {"ActSlideShow", "actPauseSlideShow", nullptr});
     QMenu* sort = FTexts.Title(view->addMenu(QString()), "frmMain.mnuSort.Caption");
     addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend"});
-    addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
-                   nullptr, "actShowOverview", "actInfoOverlay", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
+    addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize", nullptr,
+                   "actShowOverview", "actInfoOverlay", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
 
     QMenu* settings = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuSettings.Caption");
     addMenu(settings, {"actCustomizeToolBar", nullptr});

@@ -49,9 +49,10 @@ enum class TConventionalCommand;
 // The main window: owns the settings, the view, the command set and the
 // parts, and wires them together. Each part binds the commands it owns:
 // TViewCommands (stepping, zoom, sorting, dragging), TOpenCommands,
-// TFileCommands (delete, copy, move, undo), TOptionCommands (the options
-// dialog), TSlideShowPlayer, TFullScreen, TOverviewHost, TExternalPrograms,
-// TWallpaperCommand and TToolbars (the dock's bars); TLanguageMenu keeps the
+// TFileCommands (delete, copy, move, rename, undo), TOptionCommands (the
+// options dialog), TSlideShowPlayer, TFullScreen, TOverviewHost,
+// TExternalPrograms, TWallpaperCommand, TCopyPictureCommand,
+// TInfoOverlayHost and TToolbars (the dock's bars); TLanguageMenu keeps the
 // languages and TStartUp the start (plug-ins, decode parameters, the first
 // frame). The window keeps its own marks (menu, stay on top), About and
 // exit. Its client area holds the dock (menu bar, toolbar, position bar)

@@ -1,6 +1,7 @@
 #include "display/InfoOverlayText.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <cmath>
 
 #include "platform/Lang.h"
@@ -59,10 +60,13 @@ QString Position(double latitude, double longitude)
 
 QString DateTaken(const QString& exif)
 {
-    const QDateTime time = QDateTime::fromString(exif.left(19), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    if (!time.isValid())
+    // Date and time apart: the camera's clock time is shown as written,
+    // also one that the local time zone skips at a change to summer time.
+    const QDate date = QDate::fromString(exif.left(10), QStringLiteral("yyyy:MM:dd"));
+    const QTime time = QTime::fromString(exif.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid() || exif.size() < 19 || exif[10] != QLatin1Char(' '))
         return QString();
-    return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString FileSize(int64_t bytes)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "decode/DecodePicture.h"
@@ -232,6 +233,18 @@ TEST(InfoOverlay, ValueFormats)
         EXPECT_EQ(InfoOverlayText::FileSize(bytes), QString::fromUtf8(text)) << bytes;
     EXPECT_EQ(InfoOverlayText::DateTaken("2024:02:30 10:00:00"), "") << "no such day";
     EXPECT_EQ(InfoOverlayText::DateTaken("2024:02:29 23:59:59"), "2024/02/29 23:59:59");
+    EXPECT_EQ(InfoOverlayText::DateTaken("2024:02:29"), "") << "a date without its time";
+    // The camera's clock time as written, also one that the local zone
+    // skips when summer time begins.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    EXPECT_EQ(InfoOverlayText::DateTaken("2024:03:31 02:30:00"), "2024/03/31 02:30:00");
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
     EXPECT_EQ(InfoOverlayText::Camera("", "X100V"), "X100V");
     EXPECT_EQ(InfoOverlayText::Camera("FUJIFILM", "X100V"), "FUJIFILM X100V");
     EXPECT_EQ(InfoOverlayText::Camera("Apple", "apple iPhone"), "apple iPhone");
