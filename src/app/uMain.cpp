@@ -218,6 +218,10 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     FView->OnPainted = [this](TZorvinView*) {
         if (FStartUp->Starting())
             return;  // the early picture: no list, no caption yet
+        // A picture that went (the file gone, the list emptied) takes the
+        // information box with it.
+        if (!FView->HasImage())
+            FInfoOverlay->Follow();
         UpdateCaption();
         UpdateActions();
         FOverviewHost->ViewMoved();
@@ -237,7 +241,11 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         if (key == QLatin1String(TZorvinView::FileNotSupported))
             ShowWarning(Tr("MSG_NOT_SUPPORTED").arg(NativePath::ForDisplay(path)), Tr("MSG_READ_ERROR"));
     };
-    FView->OnMessageChanged = [this](TZorvinView*, const QString& text) { FArea->setAccessibleDescription(text); };
+    FView->OnMessageChanged = [this](TZorvinView*, const QString& text) {
+        FArea->setAccessibleDescription(text);
+        if (!FView->HasImage())
+            FInfoOverlay->Follow();  // a file that could not be shown
+    };
     FView->OnLoading = [this](TZorvinView*, const QString& name) {
         if (!FOption->ShowLoading || name.isEmpty())
             return;
