@@ -540,7 +540,9 @@ bool TImageLoader::RenameEntry(const QString& oldName, const QString& newName)
     const bool decoding = !entry.Slot->Loaded;
     if (decoding)
         entry.Slot->Empty();
-    if (Order != TFileSort::Random)
+    // Only the name order depends on the name; sorting the others again
+    // could only move entries of equal size or date among themselves.
+    if (Order == TFileSort::ByName)
         SortFilesLocked();
     if (c >= 0)
         Current = ExactIndexLocked(i == c ? newName : current);

@@ -32,6 +32,7 @@ TEST_F(ListRename, TheEntryTakesItsSortedPlaceAndTheCurrentFileStays)
         {"descending", 0, false, "d.jpg", "0.jpg", {"c.jpg", "b.jpg", "a.jpg", "0.jpg"}, "b.jpg"},
         // Sizes 1, 2, 3, 4: the size order does not move for a new name.
         {"the size order", 1, true, "b.jpg", "z.jpg", {"a.jpg", "z.jpg", "c.jpg", "d.jpg"}, "z.jpg"},
+        {"the date order", 2, true, "b.jpg", "0.jpg", {"a.jpg", "0.jpg", "c.jpg", "d.jpg"}, "0.jpg"},
     };
     for (const ListRenameCase& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -58,6 +59,24 @@ TEST_F(ListRename, TheEntryTakesItsSortedPlaceAndTheCurrentFileStays)
         EXPECT_EQ(std::count(decoded.begin(), decoded.end(), c.To), 0) << "its picture went with it";
         Manager.reset();
     }
+}
+
+// Entries of one size stay where they are: the size order is not sorted
+// again (its sort is not stable, so equal entries could change places).
+TEST_F(ListRename, EqualSizesKeepTheirPlaces)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
+        Touch(name, 5);
+    Start();
+    Manager->SetSort(1, true);
+    Manager->OpenFile(Folder + "c.jpg");
+    Settle();
+    QStringList expected = Names();
+    const int at = int(expected.indexOf("c.jpg"));
+    ASSERT_TRUE(Manager->RenameWith("c.jpg", "0.jpg", [&] { return RenameOnDisk(Folder, "c.jpg", "0.jpg"); }).Ok);
+    expected[at] = "0.jpg";
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Manager->ImageIndex, at);
 }
 
 TEST_F(ListRename, TheRandomOrderKeepsThePosition)
