@@ -37,17 +37,19 @@ xdotool search --name '^ファイル名の変更$' >/dev/null || fail "the dialo
 [[ -f "${PICS}b.bmp" ]] || fail "b.bmp went on a refused name"
 [[ "$(md5sum < "${PICS}c.bmp")" == "$C_BEFORE" ]] || fail "c.bmp was overwritten"
 
-# A free name: select the stem again and type it.
+# A free name: select the stem again and type it. ASCII only: xdotool types
+# other characters through a key it remaps for a moment, which can race with
+# the viewer's reading of the keymap (the unit tests cover such names).
 xdotool key ctrl+a
-xdotool type --delay 30 'z 夏.bmp'
+xdotool type --delay 30 'z new.bmp'
 xdotool key Return
-[[ -n "$(wait_title "${P}z 夏\\.bmp  \\[3/3\\] 100% - Zorvin Lite")" ]] \
-  || fail "the title does not show z 夏.bmp last: $(xdotool getwindowname "$WID")"
-[[ -f "${PICS}z 夏.bmp" && ! -e "${PICS}b.bmp" ]] || fail "the file was not renamed on disk: $(ls "$PICS")"
+[[ -n "$(wait_title "${P}z new\\.bmp  \\[3/3\\] 100% - Zorvin Lite")" ]] \
+  || fail "the title does not show z new.bmp last: $(xdotool getwindowname "$WID")"
+[[ -f "${PICS}z new.bmp" && ! -e "${PICS}b.bmp" ]] || fail "the file was not renamed on disk: $(ls "$PICS")"
 
 xdotool windowfocus --sync "$WID" 2>/dev/null
 xdotool key ctrl+z
 [[ -n "$(wait_title "${P}b\\.bmp  \\[2/3\\] 100% - Zorvin Lite")" ]] \
   || fail "Ctrl+Z did not show b.bmp in its place: $(xdotool getwindowname "$WID")"
-[[ -f "${PICS}b.bmp" && ! -e "${PICS}z 夏.bmp" ]] || fail "the file was not renamed back: $(ls "$PICS")"
+[[ -f "${PICS}b.bmp" && ! -e "${PICS}z new.bmp" ]] || fail "the file was not renamed back: $(ls "$PICS")"
 echo "PASS: F2 renames (a taken name refused, the dialog kept), the title follows in sorted order, Ctrl+Z renames back"
