@@ -56,7 +56,7 @@ void TInfoOverlayHost::Follow()
     facts.Name = view->CurrentName();
     const QFileInfo file(view->CurrentFolder() + facts.Name);
     facts.FileSize = file.exists() ? file.size() : -1;
-    facts.Size = view->KnownImageSize();
+    facts.Size = InfoOverlayText::Dimensions(view->KnownImageSize(), view->HeaderSize());
     facts.Photo = view->PhotoFacts();
     FBox->SetLines(InfoOverlayText::Lines(facts));
     Place();

@@ -122,6 +122,17 @@ QStringList Lines(const TOverlayFacts& facts)
     return lines;
 }
 
+QSize Dimensions(QSize shown, QSize header)
+{
+    if (!header.isValid() || header.isEmpty())
+        return shown;
+    if (!shown.isValid() || shown.isEmpty())
+        return header;
+    // A quarter turn (EXIF or the rotate commands) swaps the sides.
+    const bool turned = (shown.width() > shown.height()) != (header.width() > header.height());
+    return turned ? header.transposed() : header;
+}
+
 QRect Place(QSize area, QSize box, int coverBottom, int margin)
 {
     const int top = std::max(area.height() - margin - box.height(), coverBottom + margin);

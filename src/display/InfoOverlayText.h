@@ -45,6 +45,11 @@ QString FileSize(int64_t bytes);
 // already ("Canon" + "Canon EOS R5").
 QString Camera(const QString& make, const QString& model);
 
+// The picture's dimensions as the box tells them: the file's own (header)
+// size, turned as the shown picture is, so that a JPEG decoded at a reduced
+// scale shows its full size; the shown size when the header's is unknown.
+QSize Dimensions(QSize shown, QSize header);
+
 // The box's rectangle in an image area of size area: the bottom-left
 // corner, margin pixels in; never above coverBottom (the full-screen dock
 // lying over the area's top, 0 when none), so the box moves below the dock

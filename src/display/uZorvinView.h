@@ -129,6 +129,9 @@ public:
     }
     // What the current picture's EXIF tells about the shot (TImageManager).
     TPhotoFacts PhotoFacts() const { return List ? List->CurrentPhotoFacts() : TPhotoFacts(); }
+    // The current picture's size in its file's header (TImageManager): the
+    // full size of a JPEG decoded at a reduced scale.
+    QSize HeaderSize() const { return List ? List->CurrentHeaderSize() : QSize(); }
 
 private:
     void UpdateArea();

@@ -185,6 +185,13 @@ TPhotoFacts TImageManager::CurrentPhotoFacts() const
     return slot && slot->Loaded ? slot->Photo : TPhotoFacts();
 }
 
+QSize TImageManager::CurrentHeaderSize() const
+{
+    std::lock_guard lock(ImageLoader->ListLock());
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAtLocked(ImageIndex);
+    return slot && slot->Loaded ? slot->ImageSize : QSize();
+}
+
 void TImageManager::OpenFolder(const QString& folder, bool selectFirst)
 {
     ImageLoader->SetFolder(folder, selectFirst);

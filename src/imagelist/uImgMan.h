@@ -79,6 +79,9 @@ public:
     // What the current entry's EXIF tells about the shot once its decode
     // has ended; empty facts before, and for a file without EXIF.
     TPhotoFacts CurrentPhotoFacts() const;
+    // The current entry's picture size from its file's header as stored
+    // (before any turn), once its decode has ended; invalid when unknown.
+    QSize CurrentHeaderSize() const;
 
     // The loader's messages arrive here, on the main thread.
     void WndProc(TLoaderMessage message);

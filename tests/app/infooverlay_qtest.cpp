@@ -55,6 +55,20 @@ private slots:
         QVERIFY(!box->isVisible());
     }
 
+    // A big photo decoded at a reduced scale and turned upright: the box
+    // tells the file's own dimensions, turned as shown.
+    void theBoxTellsTheFilesDimensions()
+    {
+        TestFiles::Write(Ini, "[Option]\nAutoRotate=1\n");
+        TestFiles::WriteCameraJpeg(Folder + "big.jpg", 3200, 2000, 6);
+        QVERIFY(Open("big.jpg"));
+        const QSize shown = window->View()->KnownImageSize();
+        QVERIFY2(shown.width() < 2000 && shown.height() > shown.width(), "decoded reduced and turned upright");
+        Run("actInfoOverlay");
+        QVERIFY2(window->InfoOverlay().Box()->Lines().contains(QStringLiteral("2000 × 3200")),
+                 qPrintable(window->InfoOverlay().Box()->Lines().join('|')));
+    }
+
     // With a font so large that the box reaches the top, the dock revealed
     // in full screen pushes it down instead of lying over it.
     void theBoxKeepsBelowFullScreensDock()

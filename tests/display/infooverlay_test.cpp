@@ -278,6 +278,25 @@ TEST(InfoOverlay, TheDecodeCarriesTheFacts)
     EXPECT_TRUE(slot.Photo.IsEmpty()) << "an emptied slot forgets them";
 }
 
+TEST(InfoOverlay, DimensionsAreTheFilesTurnedAsShown)
+{
+    struct Case {
+        const char* Title;
+        QSize Shown, Header, Told;
+    };
+    const Case cases[] = {
+        {"as decoded", {640, 480}, {640, 480}, {640, 480}},
+        {"decoded at half scale", {3000, 2000}, {6000, 4000}, {6000, 4000}},
+        {"turned upright and reduced", {1000, 1500}, {6000, 4000}, {4000, 6000}},
+        {"square", {500, 500}, {1000, 1000}, {1000, 1000}},
+        {"no header size (not a JPEG)", {32, 24}, {}, {32, 24}},
+        {"no picture, a refusal's header size", {}, {70000, 500}, {70000, 500}},
+        {"neither", {}, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InfoOverlayText::Dimensions(c.Shown, c.Header), c.Told) << c.Title;
+}
+
 TEST(InfoOverlay, TheBoxKeepsBelowTheDock)
 {
     struct Case {
