@@ -2,7 +2,10 @@
 // search included) and once with the bytes taken as the TIFF structure of an
 // APP1 segment, so the fuzzer spends its time in the directory parser.
 // Errors are suppressed through OnError; every entry's values are touched
-// so a value block shorter than its count shows up.
+// so a value block shorter than its count shows up. The photo facts of the
+// information overlay are read from each parse (text, numbers, GPS
+// coordinates) and from the bytes as a JPEG whose segments are walked to
+// the EXIF block.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 #include "decode/ExifInfo.h"
 #include "decode/MzFileUtils.h"
+#include "decode/PhotoFacts.h"
 
 namespace {
 
@@ -36,6 +40,15 @@ void Parse(const uint8_t* data, size_t size)
     (void)orientation;
     Touch(info.Entries);
     Touch(info.ThumbnailEntries);
+    volatile bool empty = PhotoFactsOf(info).IsEmpty();
+    (void)empty;
+}
+
+void ReadFacts(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    volatile bool empty = ReadPhotoFacts(bytes).IsEmpty();
+    (void)empty;
 }
 
 } // namespace
@@ -47,5 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> jpeg(app1, app1 + sizeof app1);
     jpeg.insert(jpeg.end(), data, data + size);
     Parse(jpeg.data(), jpeg.size());
+    ReadFacts(data, size);
+    // The block behind a JFIF segment, as editors write it.
+    static const uint8_t jfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0,
+                                   0xFF, 0xE1, 0xFF, 0xFF, 'E', 'x', 'i', 'f', 0, 0};
+    std::vector<uint8_t> edited(jfif, jfif + sizeof jfif);
+    edited.insert(edited.end(), data, data + size);
+    ReadFacts(edited.data(), edited.size());
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 
+#include <cerrno>
+
 #include "app/MainActions.h"
 #include "app/TImageArea.h"
 #include "app/uMain.h"
@@ -10,7 +12,10 @@
 #include "display/uZorvinView.h"
 #include "platform/Lang.h"
 #include "platform/NativePath.h"
+#include "platform/PathParts.h"
 #include "settings/uOption.h"
+#include "shellops/FileRename.h"
+#include "shellops/RenameTexts.h"
 #include "shellops/TZVFileOperation.h"
 
 namespace {
@@ -34,6 +39,7 @@ TFileCommands::TFileCommands(TfrmMain& window, TMainActions& actions, TImageArea
     actions.Bind("actCopyFile", [this](QAction*) { MoveOrCopy(true); });
     actions.Bind("actMoveFile", [this](QAction*) { MoveOrCopy(false); });
     actions.Bind("actUndo", [this](QAction*) { UndoLast(); });
+    actions.Bind("actRename", [this](QAction*) { Rename(); });
 }
 
 bool TFileCommands::IsCurrentFile(const QString& path) const
@@ -144,7 +150,17 @@ void TFileCommands::UndoLast()
     if (FUndo.IsEmpty())
         return;
     QString restored;
-    const TFileOpResult result = FUndo.UndoLast(&restored);
+    // A rename in the list's folder is taken back through the list, which
+    // keeps the entry (and its picture) in its sorted place.
+    const auto renameBack = [this](const QString& from, const QString& to) {
+        QString folder, oldName;
+        PathParts::Split(from, &folder, &oldName);
+        const QString newName = PathParts::NameOf(to);
+        TZorvinView* view = FWindow.View();
+        const auto rename = [&] { return RenameInFolder(folder, oldName, newName); };
+        return view && view->CurrentFolder() == folder ? view->RenameWith(oldName, newName, rename) : rename();
+    };
+    const TFileOpResult result = FUndo.UndoLast(&restored, renameBack);
     FWindow.UpdateActions();
     if (!result.Ok) {
         FWindow.ShowError(Tr("MSG_UNDO_FAILED") + QStringLiteral("\n\n") + NativePath::ForDisplay(result.FailedPath)
@@ -153,4 +169,34 @@ void TFileCommands::UndoLast()
         return;
     }
     FWindow.OpenPath(restored, false);
+}
+
+void TFileCommands::Rename()
+{
+    const TZorvinView* view = FWindow.View();
+    const QString folder = view->CurrentFolder();
+    const QString name = view->CurrentName();
+    if (name.isEmpty())
+        return;
+    FWindow.AskNewName(name, [&](const QString& newName) { return RenameCurrent(folder, name, newName); });
+    FWindow.UpdateActions();
+}
+
+QString TFileCommands::RenameCurrent(const QString& folder, const QString& oldName, const QString& newName)
+{
+    // Another file became current while the dialog was open: nothing is done.
+    if (!IsCurrentFile(folder + oldName))
+        return QString();
+    const TFileOpResult result = FWindow.View()->RenameWith(
+        oldName, newName, [&] { return RenameInFolder(folder, oldName, newName); });
+    if (result.Ok) {
+        if (!result.Unchanged)
+            FUndo.PushRenamed(folder + oldName, folder + newName);
+        return QString();
+    }
+    // A refusal's text is its reason; a failure of the system names the file.
+    if (result.ErrorCode == EEXIST || result.ErrorCode == EINVAL)
+        return result.Error;
+    RegisterRenameTexts();
+    return Tr("MSG_RENAME_FAILED").arg(NativePath::ForDisplay(folder + oldName)) + QLatin1Char('\n') + result.Error;
 }

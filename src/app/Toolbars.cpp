@@ -91,13 +91,13 @@ void TToolbars::Build()
     };
 
     QMenu* file = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuFile.Caption");
-    addMenu(file, {"actOpen", nullptr, "actOpenCurDir", "actShowProperty", nullptr, "actExit"});
+    addMenu(file, {"actOpen", nullptr, "actOpenCurDir", "actShowProperty", "actRename", nullptr, "actExit"});
 
     QMenu* operate = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuOperate.Caption");
     FProgramsMenu = FTexts.Title(operate->addMenu(QString()), "frmMain.mnuPrograms.Caption");
     connect(FProgramsMenu, &QMenu::aboutToShow, &FWindow, &TfrmMain::UpdateActions);
-    addMenu(operate, {"actSetWallPaper", nullptr, "actDelete", "actCopyFile", "actMoveFile", "actUndo", nullptr,
-                      "actRotateRight", "actRotateLeft"});
+    addMenu(operate, {"actSetWallPaper", "actCopyPicture", nullptr, "actDelete", "actCopyFile", "actMoveFile",
+                      "actUndo", nullptr, "actRotateRight", "actRotateLeft"});
 
     QMenu* view = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuView.Caption");
     addMenu(view, {"ActSlideShow", "actPauseSlideShow", nullptr});
@@ -105,8 +105,8 @@ void TToolbars::Build()
     addMenu(sort, {"actSortName", "actSortSize", "actSortDate", "actSortRandom", nullptr, "actSortAscend",
                    "actNaturalOrder"});
     addMenu(view, {nullptr, "actNextPage", "actPrevPage"});
-    addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize",
-                   nullptr, "actShowOverview", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
+    addMenu(view, {nullptr, "actZoomIn", "actZoomOut", nullptr, "actShowWindowSize", "actShowActualSize", nullptr,
+                   "actShowOverview", "actInfoOverlay", "actFullScreen", nullptr, "actShowTop", "actRefresh"});
     addMenu(view, {nullptr, "actThumbStrip", "actThumbGrid"});
 
     QMenu* settings = FTexts.Title(menus->addMenu(QString()), "frmMain.mnuSettings.Caption");

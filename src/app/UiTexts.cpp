@@ -9,6 +9,8 @@
 #include "shellops/AssocTexts.h"
 #include "display/LoadFailureText.h"
 #include "display/OverviewTexts.h"
+#include "shellops/RenameTexts.h"
+#include "display/InfoOverlayText.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ void RegisterAllTexts()
         RegisterOverviewTexts();
         RegisterViewTexts();
         RegisterProgramTexts();
+        RegisterRenameTexts();
+        RegisterInfoOverlayTexts();
         Lang::AddDefaults(Texts);
         for (const TActionDef& def : TMainActions::Table()) {
             const QString base = QStringLiteral("frmMain.") + QLatin1String(def.Name);

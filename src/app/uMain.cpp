@@ -28,6 +28,8 @@
 #include "app/SlideShowPlayer.h"
 #include "app/StartUp.h"
 #include "app/TImageArea.h"
+#include "app/CopyPictureCommand.h"
+#include "app/InfoOverlayHost.h"
 #include "app/TMainClient.h"
 #include "app/TMainInput.h"
 #include "app/TerminationSignals.h"
@@ -47,6 +49,7 @@
 #include "settings/uOption.h"
 #include "shellops/ui/BrowseFolder.h"
 #include "shellops/ui/uMoveDlg.h"
+#include "shellops/ui/TfrmRename.h"
 #include "platform/NativePath.h"
 #include "platform/ColorRef.h"
 
@@ -118,6 +121,9 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
         return BrowseFolder(this, prompt, QString(), folder);
     };
     ChooseConflict = [this](const QString& name, bool folder) { return TfrmMove::Ask(this, name, folder); };
+    AskNewName = [this](const QString& name, const std::function<QString(const QString&)>& rename) {
+        return TfrmRename::Ask(this, name, rename);
+    };
 
     FActions = std::make_unique<TMainActions>(this);
     FArea = new TImageArea;
@@ -140,6 +146,8 @@ TfrmMain::TfrmMain(const TProfileFile& settings, QWidget* parent)
     FOpenCommands = std::make_unique<TOpenCommands>(*this, *FActions);
     FSlideShow = std::make_unique<TSlideShowPlayer>(*this, *FActions);
     FThumbnails = std::make_unique<TThumbnailHost>(*this, *FActions, FClient);
+    FCopyPicture = std::make_unique<TCopyPictureCommand>(*this, *FActions);
+    FInfoOverlay = std::make_unique<TInfoOverlayHost>(*this, *FActions, FArea, FDock, FClient);
     BindCommands();
 
     FOption = std::make_unique<TOption>(settings.FileName(), PrimaryScreenSize());
@@ -222,6 +230,10 @@ void TfrmMain::CreateView(TDecodeFunc decode)
     FView->OnPainted = [this](TZorvinView*) {
         if (FStartUp->Starting())
             return;  // the early picture: no list, no caption yet
+        // A picture that went (the file gone, the list emptied) takes the
+        // information box with it.
+        if (!FView->HasImage())
+            FInfoOverlay->Follow();
         UpdateCaption();
         UpdateActions();
         FOverviewHost->ViewMoved();
@@ -239,6 +251,7 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         UpdatePositionBar();
         UpdateCaption();
         FThumbnails->ListChanged();
+        FInfoOverlay->Follow();
     };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
@@ -249,7 +262,11 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         if (key == QLatin1String(TZorvinView::FileNotSupported))
             ShowWarning(Tr("MSG_NOT_SUPPORTED").arg(NativePath::ForDisplay(path)), Tr("MSG_READ_ERROR"));
     };
-    FView->OnMessageChanged = [this](TZorvinView*, const QString& text) { FArea->setAccessibleDescription(text); };
+    FView->OnMessageChanged = [this](TZorvinView*, const QString& text) {
+        FArea->setAccessibleDescription(text);
+        if (!FView->HasImage())
+            FInfoOverlay->Follow();  // a file that could not be shown
+    };
     FView->OnLoading = [this](TZorvinView*, const QString& name) {
         FThumbnails->Opening();
         if (!FOption->ShowLoading || name.isEmpty())
@@ -342,6 +359,7 @@ void TfrmMain::ImageChanged()
         Act("actShowWindowSize")->setChecked(true);
     FOverviewHost->ImageChanged();
     FThumbnails->ImageChanged();
+    FInfoOverlay->Follow();
     UpdateActions();
 }
 

@@ -42,15 +42,18 @@ class TOverviewHost;
 class TExternalPrograms;
 class TWallpaperCommand;
 class TThumbnailHost;
+class TCopyPictureCommand;
+class TInfoOverlayHost;
 enum class TGesture;
 enum class TConventionalCommand;
 
 // The main window: owns the settings, the view, the command set and the
 // parts, and wires them together. Each part binds the commands it owns:
 // TViewCommands (stepping, zoom, sorting, dragging), TOpenCommands,
-// TFileCommands (delete, copy, move, undo), TOptionCommands (the options
-// dialog), TSlideShowPlayer, TFullScreen, TOverviewHost, TExternalPrograms,
-// TWallpaperCommand and TToolbars (the dock's bars); TLanguageMenu keeps the
+// TFileCommands (delete, copy, move, rename, undo), TOptionCommands (the
+// options dialog), TSlideShowPlayer, TFullScreen, TOverviewHost,
+// TExternalPrograms, TWallpaperCommand, TCopyPictureCommand,
+// TInfoOverlayHost and TToolbars (the dock's bars); TLanguageMenu keeps the
 // languages and TStartUp the start (plug-ins, decode parameters, the first
 // frame). The window keeps its own marks (menu, stay on top), About and
 // exit. Its client area holds the dock (menu bar, toolbar, position bar)
@@ -121,6 +124,10 @@ public:
     std::function<void(const QString& text, const QString& caption)> ShowExitError;
     std::function<bool(const QString& prompt, QString& folder)> ChooseFolder;
     std::function<int(const QString& name, bool folder)> ChooseConflict;
+    // The rename dialog over a name: rename (the new name; empty when done,
+    // else the reason of a refusal, on which the dialog stays) is run at each
+    // OK. True when a rename was done.
+    std::function<bool(const QString& name, const std::function<QString(const QString&)>& rename)> AskNewName;
     // The Open dialog (start folder, filters in Qt's form); the chosen file,
     // empty when none.
     std::function<QString(const QString& folder, const QStringList& filters)> ChooseOpenFile;
@@ -191,6 +198,9 @@ public:
     // The view's commands (stepping, zoom, sorting, dragging).
     TViewCommands& ViewCommands() const { return *FViewCommands; }
 
+    // The information overlay, which owns its command.
+    TInfoOverlayHost& InfoOverlay() const { return *FInfoOverlay; }
+
     // The overview window while it is open, and its host, which owns its
     // commands.
     TfrmOverview* Overview() const;
@@ -245,6 +255,8 @@ private:
     std::unique_ptr<TOpenCommands> FOpenCommands;
     std::unique_ptr<TOptionCommands> FOptionCommands;
     std::unique_ptr<TThumbnailHost> FThumbnails;
+    std::unique_ptr<TCopyPictureCommand> FCopyPicture;
+    std::unique_ptr<TInfoOverlayHost> FInfoOverlay;
 
     std::unique_ptr<TMainInput> FInput;  // goes first, before the widgets it watches
 };

@@ -51,9 +51,4 @@ void TfrmMain::BindCommands()
     // The loupe is in the command list with its caption, never enabled, and
     // does nothing.
     FActions->Bind("actLoupe", [](QAction*) {});
-    // Commands whose concerns are still being built do nothing until one
-    // binds them.
-    for (const char* name : {"actNextPage", "actPrevPage", "actRename", "actCopyPicture", "actInfoOverlay"})
-        if (!FActions->Handler((*FActions)[name]))
-            FActions->Bind(name, [](QAction*) {});
 }

@@ -287,6 +287,8 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
         else if (turns)
             TurnUpright(bytes, result);
     }
+    if (kind == TPictureKind::Jpeg && !result.Picture.isNull())
+        result.Photo = ReadPhotoFacts(bytes);
     // A truncated picture's rows show too, in the same colours.
     if (result.Status == TDecodeStatus::Ok || !result.Picture.isNull()) {
         FindSourceProfile(bytes, kind, result);
@@ -379,6 +381,7 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.SourceProfile = std::move(result.SourceProfile);
     slot.Page = result.Page;
     slot.PageCount = result.PageCount;
+    slot.Photo = std::move(result.Photo);
 }
 
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)

@@ -22,6 +22,7 @@
 #include "decode/TBufImage.h"
 #include "decode/JpegDecoder.h"
 #include "decode/DecodeParams.h"
+#include "decode/PhotoFacts.h"
 
 struct TDecodeResult {
     TDecodeStatus Status = TDecodeStatus::CannotRead;
@@ -55,6 +56,8 @@ struct TDecodeResult {
     // other picture.
     int Page = 0;
     int PageCount = 0;
+    // What the EXIF of a JPEG tells about the shot (the information overlay).
+    TPhotoFacts Photo;
 };
 
 // The reader a name goes to: the first matching row of plug-in, JPEG, BMP,

@@ -8,6 +8,7 @@
 
 #include "decode/DecodeStatus.h"
 #include "decode/GifDecoder.h"
+#include "decode/PhotoFacts.h"
 
 // The slot of one list entry: its decoded picture and the flags by which the
 // loader, the image list and the view hand the picture to each other.
@@ -35,6 +36,8 @@ public:
     // the plug-in's codec applied it; for the properties window.
     int AppliedOrientation = 1;
     bool OrientedByCodec = false;
+    // What the file's EXIF tells about the shot, for the information overlay.
+    TPhotoFacts Photo;
     int64_t FileSize = 0;        // bytes, from the directory entry
     int64_t LastWriteTime = 0;   // nanoseconds since the Unix epoch (UTC)
     // Counts the emptyings, so a decode that ran while the slot was emptied
@@ -73,6 +76,7 @@ public:
         Page = PageCount = WantedPage = 0;
         AppliedOrientation = 1;
         OrientedByCodec = false;
+        Photo = TPhotoFacts();
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -89,6 +93,7 @@ public:
         PageCount = decoded.PageCount;
         AppliedOrientation = decoded.AppliedOrientation;
         OrientedByCodec = decoded.OrientedByCodec;
+        Photo = std::move(decoded.Photo);
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

@@ -743,6 +743,15 @@ TFileOpResult TZorvinView::RemoveCurrentWith(const std::function<TFileOpResult(c
     return List->RemoveCurrentWith(operation);
 }
 
+TFileOpResult TZorvinView::RenameWith(const QString& oldName, const QString& newName,
+                                      const std::function<TFileOpResult()>& operation)
+{
+    const TFileOpResult result = List->RenameWith(oldName, newName, operation);
+    if (result.Ok && !result.Unchanged && OnListChanged)
+        OnListChanged(this);
+    return result;
+}
+
 void TZorvinView::RemoveCurrent()
 {
     List->RemoveCurrent();

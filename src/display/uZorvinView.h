@@ -106,6 +106,11 @@ public:
     TFileOpResult DeleteCurrent(TTrashedFile* item = nullptr);
     TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
     void RemoveCurrent();
+    // Runs the rename of a file of the current folder (operation); the list
+    // keeps the file in its sorted place and OnListChanged tells the new
+    // position.
+    TFileOpResult RenameWith(const QString& oldName, const QString& newName,
+                             const std::function<TFileOpResult()>& operation);
     void SetAutoRotate(bool on);
     void SetSortOrder(uint8_t order, bool ascending);
     void SetNaturalOrder(bool on);
@@ -143,6 +148,11 @@ public:
     {
         return List ? List->CurrentOrientation() : std::pair<int, bool>{1, false};
     }
+    // What the current picture's EXIF tells about the shot (TImageManager).
+    TPhotoFacts PhotoFacts() const { return List ? List->CurrentPhotoFacts() : TPhotoFacts(); }
+    // The current picture's size in its file's header (TImageManager): the
+    // full size of a JPEG decoded at a reduced scale.
+    QSize HeaderSize() const { return List ? List->CurrentHeaderSize() : QSize(); }
 
 private:
     void UpdateArea();

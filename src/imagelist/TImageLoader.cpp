@@ -646,6 +646,34 @@ void TImageLoader::RemoveCurrent(const QString& name)
     RemoveCurrentLocked();
 }
 
+bool TImageLoader::RenameEntry(const QString& oldName, const QString& newName)
+{
+    std::lock_guard lock(Lock);
+    const int i = ExactIndexLocked(oldName);
+    if (i < 0)
+        return false;
+    const int c = Current;
+    const QString current = (c >= 0 && c < int(Files.size())) ? Files[size_t(c)].Name : QString();
+    TFileEntry& entry = Files[size_t(i)];
+    entry.Name = newName;
+    // A decode of the old path in progress would publish a failure: it is
+    // made stale and the picture decoded again under the new name.
+    const bool decoding = !entry.Slot->Loaded;
+    if (decoding)
+        entry.Slot->Empty();
+    // Only the name order depends on the name; sorting the others again
+    // could only move entries of equal size or date among themselves.
+    if (Order == TFileSort::ByName)
+        SortFilesLocked();
+    if (c >= 0)
+        Current = ExactIndexLocked(i == c ? newName : current);
+    if (decoding && i == c)
+        RequestReloadLocked();
+    Idle = false;
+    Wake.notify_all();
+    return true;
+}
+
 bool TImageLoader::WithWatchClosed(const std::function<bool()>& operation)
 {
     {

@@ -190,6 +190,20 @@ std::pair<int, bool> TImageManager::CurrentOrientation() const
     return {slot->AppliedOrientation, slot->OrientedByCodec};
 }
 
+TPhotoFacts TImageManager::CurrentPhotoFacts() const
+{
+    std::lock_guard lock(ImageLoader->ListLock());
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAtLocked(ImageIndex);
+    return slot && slot->Loaded ? slot->Photo : TPhotoFacts();
+}
+
+QSize TImageManager::CurrentHeaderSize() const
+{
+    std::lock_guard lock(ImageLoader->ListLock());
+    const std::shared_ptr<TBufImage> slot = ImageLoader->SlotAtLocked(ImageIndex);
+    return slot && slot->Loaded ? slot->ImageSize : QSize();
+}
+
 void TImageManager::OpenFolder(const QString& folder, bool selectFirst)
 {
     ImageLoader->SetFolder(folder, selectFirst);
@@ -248,6 +262,23 @@ TFileOpResult TImageManager::RemoveCurrentWith(const std::function<TFileOpResult
     });
     if (result.Ok && !result.Unchanged)
         RemoveCurrentEntry();
+    return result;
+}
+
+TFileOpResult TImageManager::RenameWith(const QString& oldName, const QString& newName,
+                                        const std::function<TFileOpResult()>& operation)
+{
+    TFileOpResult result;
+    ImageLoader->WithWatchClosed([&] {
+        result = operation();
+        return result.Ok;
+    });
+    if (!result.Ok || result.Unchanged)
+        return result;
+    ImageLoader->RenameEntry(oldName, newName);
+    if (FileName == oldName)
+        FileName = newName;
+    ImageIndex = ImageLoader->IndexOf(FileName);
     return result;
 }
 

@@ -70,6 +70,11 @@ public:
     // Drops the current entry (its file was trashed or moved away); a name
     // given picks that entry should the position have moved on.
     void RemoveCurrent(const QString& name = QString());
+    // The file of entry oldName now has the name newName: the entry keeps its
+    // slot and moves to its place in the name order (the other orders keep
+    // it where it is); the current file stays current. False when no entry
+    // has that exact name.
+    bool RenameEntry(const QString& oldName, const QString& newName);
     // Runs a file operation with the folder watch closed, so that the
     // program's own change sets off no rescan; returns its result.
     bool WithWatchClosed(const std::function<bool()>& operation);

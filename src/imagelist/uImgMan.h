@@ -54,6 +54,11 @@ public:
     // entry goes only when it succeeded and changed something.
     TFileOpResult RemoveCurrentWith(const std::function<TFileOpResult(const QString& path)>& operation);
     void RemoveCurrent();  // the entry only: the file is gone from the folder
+    // Runs the rename of a file of the list's folder (operation) with the
+    // folder watch closed; when it renamed the file, its entry takes the new
+    // name in its sorted place and a current file stays current.
+    TFileOpResult RenameWith(const QString& oldName, const QString& newName,
+                             const std::function<TFileOpResult()>& operation);
     void SetSort(uint8_t order, bool ascending);
     void SetNaturalOrder(bool on);
     void SetDateTaken(bool on);
@@ -83,6 +88,12 @@ public:
     // The orientation the current picture shows applied (1: none) and
     // whether its plug-in's codec applied it.
     std::pair<int, bool> CurrentOrientation() const;
+    // What the current entry's EXIF tells about the shot once its decode
+    // has ended; empty facts before, and for a file without EXIF.
+    TPhotoFacts CurrentPhotoFacts() const;
+    // The current entry's picture size from its file's header as stored
+    // (before any turn), once its decode has ended; invalid when unknown.
+    QSize CurrentHeaderSize() const;
 
     // The loader's messages arrive here, on the main thread.
     void WndProc(TLoaderMessage message);

@@ -263,3 +263,11 @@ TFileOpResult MoveFileTo(const QString& source, const QString& target)
 {
     return Place(source, FolderOf(target), NameOf(target), true, TCollision::Fail);
 }
+
+TFileOpResult RenameFileTo(const QString& source, const QString& target)
+{
+    if (const int error = RenameNoReplace(source, target))
+        return FileOpFailure(error == EEXIST ? target : source, error);
+    SyncFolder(FolderOf(target));
+    return Success(target);
+}

@@ -40,6 +40,11 @@ TFileOpResult TransferFile(const QString& source, const QString& destFolder, boo
 // systems): how a file goes back to where it came from.
 TFileOpResult MoveFileTo(const QString& source, const QString& target);
 
+// Gives source the name target (in the same file system), never over a
+// file that holds that name, also one made meanwhile: how a file is renamed
+// and renamed back.
+TFileOpResult RenameFileTo(const QString& source, const QString& target);
+
 // The system's text for an errno value.
 QString SystemReason(int error);
 

@@ -23,13 +23,28 @@ void TUndoList::PushMoved(const QString& from, const QString& to)
     Push(std::move(step));
 }
 
-TFileOpResult TUndoList::UndoLast(QString* restored)
+void TUndoList::PushRenamed(const QString& from, const QString& to)
+{
+    TStep step;
+    step.Renamed = true;
+    step.From = from;
+    step.To = to;
+    Push(std::move(step));
+}
+
+TFileOpResult TUndoList::UndoLast(QString* restored, const TRenameFunc& rename)
 {
     if (Steps.empty())
         return TFileOpResult();
     const TStep step = Steps.back();
     Steps.pop_back();
-    const TFileOpResult r = step.Trashed ? RestoreFromTrash(step.Trash) : MoveFileTo(step.To, step.From);
+    TFileOpResult r;
+    if (step.Trashed)
+        r = RestoreFromTrash(step.Trash);
+    else if (step.Renamed)
+        r = rename ? rename(step.To, step.From) : RenameFileTo(step.To, step.From);
+    else
+        r = MoveFileTo(step.To, step.From);
     if (r.Ok && restored)
         *restored = step.Trashed ? step.Trash.OriginalPath : step.From;
     return r;

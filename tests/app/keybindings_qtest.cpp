@@ -370,6 +370,8 @@ private:
     void ShowFolder(const QString& at = QStringLiteral("a.bmp  [1/3]"))
     {
         Window = std::make_unique<TfrmMain>(Ini);
+        // The rename dialog would wait for an answer: it is closed at once.
+        Window->AskNewName = [](const QString&, const std::function<QString(const QString&)>&) { return false; };
         for (QAction* action : Window->Actions().Functions())
             connect(action, &QAction::triggered, this, [this, action] { Ran << action->objectName(); });
         Window->SetStartPath(Folder + at.section(QLatin1Char(' '), 0, 0));
