@@ -112,6 +112,7 @@ TDecodeFunc TStartUp::LoaderDecode() const
                TBufImage* slot, const QString& path, bool autoRotate) {
         TDecodeParams q = *live->Current();
         q.AutoRotate = autoRotate;
+        q.FullSize = slot->WantFullSize;
         q.Plugins = plugins->load();
         if (!head || !head->Take(path, q, slot))
             LoadSlot(slot, path, q);

@@ -22,4 +22,7 @@ struct TDecodeParams {
     // decode. Off: pictures keep the values as stored.
     bool ManageColor = false;
     QByteArray MonitorProfile;  // the ICC profile of the monitor; empty: sRGB
+    // A large JPEG at its full size, not at the reduced scale that still
+    // covers the screen (the view asked for its actual pixels).
+    bool FullSize = false;
 };

@@ -45,6 +45,9 @@ struct TDecodeResult {
     // ManageColor on, Picture and Animation are already in the monitor's
     // colours.
     QByteArray SourceProfile;
+    // A JPEG decoded at a reduced scale for the screen: the scale's
+    // denominator (2, 4 or 8); 1 for a picture at its full size.
+    int Reduction = 1;
 };
 
 // The reader a name goes to: the first matching row of plug-in, JPEG, BMP,

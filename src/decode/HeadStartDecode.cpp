@@ -65,6 +65,7 @@ bool THeadStartDecode::Matches(const QString& path, const TDecodeParams& params)
     return HasResult && path == Path && params.AutoRotate == Params.AutoRotate
         && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
         && params.ManageColor == Params.ManageColor && params.MonitorProfile == Params.MonitorProfile
+        && params.FullSize == Params.FullSize
         && TZorvinImageType(path, params.SusieExtensions).IsSusie() == BySusie;
 }
 

@@ -8,6 +8,7 @@
 #include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
 #include "platform/LocaleCollator.h"
+#include "decode/ZVRotateImage.h"
 #include "platform/PathParts.h"
 
 namespace {
@@ -109,6 +110,8 @@ bool TImageLoader::ProcessPass(int& last)
             return true;
         }
         slot->NotifyPending = true;
+    } else if (slot->WantFullSize && slot->Reduction > 1) {
+        DecodeFullSize(lock, slot, entry, last, path);
     }
     bool posted = false;
     if (slot->NotifyPending || !slot->Shown) {
@@ -211,13 +214,14 @@ void TImageLoader::MeasureWindow(std::unique_lock<std::mutex>& lock, int positio
 
 // Empties the decoded neighbours that do not fit beside the current picture;
 // returns the window's neighbours nearest first and how many of them fit.
-std::vector<int> TImageLoader::FitWindow(int position, int* fitting)
+std::vector<int> TImageLoader::FitWindow(int position, int* fitting, int64_t extraBytes)
 {
     std::vector<int> order = PrefetchBudget::NearestFirst(position, Radius, int(Files.size()));
     std::vector<int64_t> sizes;
     for (const int j : order)
         sizes.push_back(HeldBytes(*Files[size_t(j)].Slot));
-    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot), sizes, Budget);
+    const int64_t current = std::max<int64_t>(HeldBytes(*Files[size_t(position)].Slot), 0) + extraBytes;
+    const int n = PrefetchBudget::Fitting(current, sizes, Budget);
     for (size_t k = size_t(n); k < order.size(); ++k) {
         TBufImage& slot = *Files[size_t(order[k])].Slot;
         if (slot.Loaded || !slot.Bitmap.isNull())
@@ -240,6 +244,76 @@ int TImageLoader::NextToPrefetch(int position)
             next = j;
     }
     return next;
+}
+
+// The current picture, decoded at a reduced scale, at its full size. The
+// neighbours that would not fit beside both go first; published, the full
+// picture replaces the reduced one, so the slot holds one picture as before.
+// A full size that cannot be decoded (too large) leaves the reduced picture.
+void TImageLoader::DecodeFullSize(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                                  uint64_t entry, int position, const QString& path)
+{
+    const int64_t fullBytes = int64_t(slot->ImageSize.width()) * slot->ImageSize.height() * 4;
+    FitWindow(position, nullptr, std::max<int64_t>(fullBytes, 0));
+    const uint64_t generation = slot->Generation;
+    const bool autoRotate = AutoRotate;
+    const int turns = slot->Turns;
+    lock.unlock();
+    TBufImage result;
+    result.WantFullSize = true;
+    DecodeFile(&result, path, autoRotate);
+    if (turns == 3)
+        result.Bitmap = TZVRotateImage::RotateBitmap90(result.Bitmap, 2);
+    for (int i = 0; i < turns && turns < 3; ++i)
+        result.Bitmap = TZVRotateImage::RotateBitmap90(result.Bitmap, 1);
+    lock.lock();
+    if (slot->Generation != generation)
+        return;  // emptied meanwhile: a later pass decodes it afresh
+    if (result.Status != TDecodeStatus::Ok || result.Bitmap.isNull()) {
+        slot->WantFullSize = false;
+        return;
+    }
+    slot->TakeDecodeOf(result);
+    slot->PictureBytes = slot->Bitmap.sizeInBytes();
+    Post(TLoaderMessage::SlotReplaced({entry, slot->Generation}));
+    HoldPrefetch(lock, position);
+}
+
+// A picture held at its full size goes when its entry stops being current:
+// beside the next current one it would take the room of several neighbours.
+// The prefetch decodes it again at the screen's scale if it fits.
+void TImageLoader::LeaveFullSizeLocked(int next)
+{
+    if (Current == next || Current < 0 || Current >= int(Files.size()))
+        return;
+    TBufImage& slot = *Files[size_t(Current)].Slot;
+    if (!slot.WantFullSize)
+        return;
+    slot.Empty();
+    slot.PictureBytes = -1;
+}
+
+// The main thread shows a neighbour before it makes it current: the request
+// waits for the entry to be current.
+void TImageLoader::RequestFullSize(int index)
+{
+    std::lock_guard lock(Lock);
+    if (index < 0 || index >= int(Files.size()))
+        return;
+    FullSizeEntry = Files[size_t(index)].Id;
+    TakeFullSizeRequestLocked();
+}
+
+void TImageLoader::TakeFullSizeRequestLocked()
+{
+    if (Current < 0 || Current >= int(Files.size()) || Files[size_t(Current)].Id != FullSizeEntry)
+        return;
+    FullSizeEntry = 0;
+    TBufImage& slot = *Files[size_t(Current)].Slot;
+    if (!slot.Loaded || slot.Animated || slot.Reduction <= 1 || slot.WantFullSize)
+        return;
+    slot.WantFullSize = true;
+    RequestReloadLocked();
 }
 
 // Waits until the main thread has taken the posted picture (or the position
@@ -294,12 +368,13 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
 {
     uint64_t generation;
     bool autoRotate;
+    TBufImage result;
     {
         std::lock_guard lock(Lock);
         generation = slot->Generation;
         autoRotate = AutoRotate;
+        result.WantFullSize = slot->WantFullSize;
     }
-    TBufImage result;
     DecodeFile(&result, path, autoRotate);
     std::lock_guard lock(Lock);
     if (slot->Generation != generation)
@@ -463,6 +538,7 @@ void TImageLoader::SelectFile(const QString& path)
         return;
     }
     const int previous = Current;
+    LeaveFullSizeLocked(IndexOfLocked(name));
     Current = IndexOfLocked(name);
     if (ExactIndexLocked(name) < 0) {
         // A file made after the last scan (a hand-off of a file just
@@ -625,7 +701,9 @@ void TImageLoader::SetAutoRotate(bool on)
 void TImageLoader::SetCurrentIndex(int index)
 {
     std::lock_guard lock(Lock);
+    LeaveFullSizeLocked(index);
     Current = index;
+    TakeFullSizeRequestLocked();
     Idle = false;
     Wake.notify_all();
 }

@@ -26,6 +26,7 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
         decode = [params](TBufImage* slot, const QString& path, bool autoRotate) {
             TDecodeParams p = params;
             p.AutoRotate = autoRotate;
+            p.FullSize = slot->WantFullSize;
             LoadSlot(slot, path, p);
         };
     }
@@ -153,7 +154,7 @@ void TImageManager::FireAnimation(std::unique_ptr<TGifAnimation> animation)
 }
 
 bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
-                                TDecodeStatus* status, QSize* imageSize)
+                                TDecodeStatus* status, QSize* imageSize, int* reduction)
 {
     if (!slot)
         return false;
@@ -166,6 +167,8 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         *status = slot->Status;
     if (imageSize)
         *imageSize = slot->ImageSize;
+    if (reduction)
+        *reduction = slot->Reduction;
     return true;
 }
 
@@ -319,8 +322,27 @@ void TImageManager::Rotate(int direction)
         if (slot->Generation != generation)
             return;
         slot->Bitmap = std::move(turned);
+        slot->Turns = (slot->Turns + (direction == 1 ? 1 : 3)) % 4;
     }
     Deliver(slot);
+}
+
+void TImageManager::WantFullSize()
+{
+    ImageLoader->RequestFullSize(ImageIndex);
+}
+
+// Only the slot of the entry still current replaces what is shown: the user
+// may have stepped on since the message was posted.
+void TImageManager::Replace(TSlotTicket ticket)
+{
+    const std::shared_ptr<TBufImage> slot = ImageLoader->FindSlot(ticket);
+    if (!slot || slot != ImageLoader->SlotAt(ImageIndex))
+        return;
+    if (OnReplaced)
+        OnReplaced(this, slot);
+    else if (OnImage)
+        OnImage(this, slot);
 }
 
 void TImageManager::WndProc(TLoaderMessage message)
@@ -344,6 +366,10 @@ void TImageManager::WndProc(TLoaderMessage message)
     }
     case TLoaderMessage::TKind::AnimationReady:
         FireAnimation(std::move(message.Animation));
+        ImageLoader->ResumePrefetch();
+        break;
+    case TLoaderMessage::TKind::SlotReplaced:
+        Replace(message.Slot);
         ImageLoader->ResumePrefetch();
         break;
     case TLoaderMessage::TKind::ListChanged:

@@ -27,7 +27,8 @@
 #include "imagelist/TFileEntry.h"
 #include "platform/FolderWatch.h"
 
-// Decodes one file into a slot (the readers; tests record the calls).
+// Decodes one file into a slot (the readers; tests record the calls): at its
+// full size when the slot's WantFullSize asks for it.
 using TDecodeFunc = std::function<void(TBufImage* slot, const QString& path, bool autoRotate)>;
 // Reads an animated GIF for display; null when that fails.
 using TAnimationFunc = std::function<std::unique_ptr<TGifAnimation>(const QString& path)>;
@@ -104,6 +105,10 @@ public:
     // Runs a pass for the current entry even when it has not moved, so that
     // a slot marked NotifyPending (an animation to hand over) is posted.
     void RequestDelivery();
+    // The current entry at index is shown at its actual pixels: a picture
+    // decoded at a reduced scale is decoded at its full size, replacing the
+    // reduced one in its slot (SlotReplaced). Stepping away empties it.
+    void RequestFullSize(int index);
     static constexpr std::chrono::milliseconds PrefetchHoldLimit{300};
 
 private:
@@ -116,12 +121,16 @@ private:
     void Evict(int lo, int hi);
     bool Decode(const std::shared_ptr<TBufImage>& slot, const QString& path);
     void HoldPrefetch(std::unique_lock<std::mutex>& lock, int position);
+    void DecodeFullSize(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                        uint64_t entry, int position, const QString& path);
+    void LeaveFullSizeLocked(int next);
+    void TakeFullSizeRequestLocked();
     void MakeLaterFrames(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
                          int position, const QString& path);
     void Prefetch(std::unique_lock<std::mutex>& lock, int position);
     void MeasureWindow(std::unique_lock<std::mutex>& lock, int position);
     int NextToPrefetch(int position);
-    std::vector<int> FitWindow(int position, int* fitting = nullptr);
+    std::vector<int> FitWindow(int position, int* fitting = nullptr, int64_t extraBytes = 0);
     void ScanFolderLocked();
     void SortFilesLocked();
     void ResortLocked();
@@ -151,6 +160,7 @@ private:
     int Radius = 2;
     int64_t Budget;
     bool Reload = false;
+    uint64_t FullSizeEntry = 0;  // the entry whose full size was asked for, until it is current
     bool AutoRotate = false;
     bool Idle = false;
     bool PrefetchHeld = false;
