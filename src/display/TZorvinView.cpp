@@ -450,6 +450,7 @@ void TZorvinView::RefreshView(bool full)
     }
     if (full) {
         Redraw();
+        AskFullSize();  // FullResolution may have been turned on
     } else if (Animation) {
         Clear();
         StopAnimation();

@@ -121,6 +121,8 @@ bool TImageLoader::ProcessPass(int& last)
             lock.unlock();
             Post(TLoaderMessage::AnimationReady(ReadAnimation(path)));
             lock.lock();
+        } else if (std::exchange(ReplacingEntry, 0) == entry) {
+            Post(TLoaderMessage::SlotReplaced({entry, slot->Generation}));
         } else {
             Post(TLoaderMessage::SlotReady({entry, slot->Generation}, true));
         }
@@ -387,15 +389,46 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
 
 // ---- the folder watch -----------------------------------------------------
 
+// The watch is read as the loop turns, so that a rewritten file is decoded
+// again soon after it was saved; the names are rescanned every
+// WatchInterval.
 void TImageLoader::PollWatch(int& last)
 {
     std::unique_lock lock(Lock);
+    if (!Watch.IsOpen())
+        return;
     const auto now = std::chrono::steady_clock::now();
-    if (!Watch.IsOpen() || now - LastPoll <= WatchInterval)
+    Changes.Note(Watch.Read(), now);
+    DecodeRewrittenLocked(Changes.TakeRewritten(now));
+    if (now - LastPoll <= WatchInterval)
         return;
     LastPoll = now;
-    if (Watch.Fired())
+    if (Changes.TakeNamesChanged())
         Rescan(last);
+}
+
+// The entries of rewritten files are emptied and decoded again: the current
+// one is shown where the view stands (SlotReplaced) once the view has shown
+// its old picture, a neighbour by the prefetch. A name the list does not
+// hold is a new file, which the rescan adds.
+void TImageLoader::DecodeRewrittenLocked(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const int i = ExactIndexLocked(name);
+        if (i < 0)
+            continue;
+        TBufImage& slot = *Files[size_t(i)].Slot;
+        const bool shown = slot.Shown;
+        const bool fullSize = slot.WantFullSize;
+        slot.Empty();
+        slot.PictureBytes = -1;
+        if (i == Current) {
+            slot.WantFullSize = fullSize;
+            if (shown)
+                ReplacingEntry = Files[size_t(i)].Id;
+        }
+        RequestReloadLocked();
+    }
 }
 
 void TImageLoader::Rescan(int& last)
@@ -478,6 +511,8 @@ void TImageLoader::ScanFolderLocked()
     Files.clear();
     ++ListGeneration;
     Watch.Close();
+    Changes.Clear();
+    ReplacingEntry = 0;
     Files = ScanImageFiles(FolderPath, SusieExtensions, TFileSort::NeedsTimes(Order));
     SortFilesLocked();
     OpenWatchLocked();

@@ -4,7 +4,7 @@
 // tells the main thread, prefetches the neighbours inside the window of
 // BufferRadius entries on each side as far as the memory budget allows,
 // empties slots that leave the window, and polls the folder watch to pick up
-// files that appear or vanish.
+// files that appear, vanish or are rewritten.
 //
 // One lock guards the list, the folder, CurrentIndex, Reload, the watch and
 // every slot's fields. Decoding runs without the lock into a private slot and
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "decode/PluginExtensions.h"
+#include "imagelist/FolderChanges.h"
 #include "imagelist/LoaderMessage.h"
 #include "imagelist/TFileEntry.h"
 #include "platform/FolderWatch.h"
@@ -116,6 +117,7 @@ private:
     bool ProcessPass(int& last);
     void PollWatch(int& last);
     void Rescan(int& last);
+    void DecodeRewrittenLocked(const QStringList& names);
     void DropVanishedLocked(int* last);
     void AddNewFiles();
     void Evict(int lo, int hi);
@@ -166,6 +168,8 @@ private:
     bool PrefetchHeld = false;
     bool Terminated = false;
     TFolderWatch Watch;
+    TFolderChanges Changes;
+    uint64_t ReplacingEntry = 0;  // the current entry whose file was rewritten while shown
     std::chrono::milliseconds WatchInterval{4000};
     std::chrono::steady_clock::time_point LastPoll{};
 
