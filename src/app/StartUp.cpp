@@ -113,6 +113,7 @@ TDecodeFunc TStartUp::LoaderDecode() const
         TDecodeParams q = *live->Current();
         q.AutoRotate = autoRotate;
         q.Page = slot->WantedPage;
+        q.FullSize = slot->WantFullSize;
         q.Plugins = plugins->load();
         if (!head || !head->Take(path, q, slot))
             LoadSlot(slot, path, q);

@@ -29,4 +29,7 @@ struct TDecodeParams {
     // The page of a document of pages (a multi-page TIFF) to decode, from 0;
     // every other picture ignores it.
     int Page = 0;
+    // A large JPEG at its full size, not at the reduced scale that still
+    // covers the screen (the view asked for its actual pixels).
+    bool FullSize = false;
 };

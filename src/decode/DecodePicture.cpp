@@ -55,10 +55,11 @@ bool DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDec
         if (auto transform = TColorTransform::Between(profile, params.MonitorProfile))
             bands.emplace(std::move(transform));
     }
-    auto jpeg = JpegDecoder::Decode(Data(bytes), size_t(bytes.size()), params.ScreenSize, limits.Jpeg,
-                                    bands ? &*bands : nullptr);
+    auto jpeg = JpegDecoder::Decode(Data(bytes), size_t(bytes.size()), params.FullSize ? QSize() : params.ScreenSize,
+                                    limits.Jpeg, bands ? &*bands : nullptr);
     result.Status = FromJpeg(jpeg.Status);
     result.ImageSize = jpeg.ImageSize;
+    result.Reduction = jpeg.Denominator;
     // Without a picture the decoder has stopped the band thread; whatever
     // picture it gives is converted whole, its rows decoded or not.
     if (jpeg.Picture.isNull())
@@ -382,6 +383,7 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.Page = result.Page;
     slot.PageCount = result.PageCount;
     slot.Photo = std::move(result.Photo);
+    slot.Reduction = result.Reduction;
 }
 
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)

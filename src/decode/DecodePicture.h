@@ -58,6 +58,9 @@ struct TDecodeResult {
     int PageCount = 0;
     // What the EXIF of a JPEG tells about the shot (the information overlay).
     TPhotoFacts Photo;
+    // A JPEG decoded at a reduced scale for the screen: the scale's
+    // denominator (2, 4 or 8); 1 for a picture at its full size.
+    int Reduction = 1;
 };
 
 // The reader a name goes to: the first matching row of plug-in, JPEG, BMP,

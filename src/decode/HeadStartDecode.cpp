@@ -66,6 +66,7 @@ bool THeadStartDecode::Matches(const QString& path, const TDecodeParams& params)
         && params.OrientAll == Params.OrientAll && params.BackColor == Params.BackColor && params.ScreenSize == Params.ScreenSize
         && params.ManageColor == Params.ManageColor && params.MonitorProfile == Params.MonitorProfile
         && params.Page == Params.Page
+        && params.FullSize == Params.FullSize
         && TZorvinImageType(path, params.SusieExtensions).IsSusie() == BySusie;
 }
 

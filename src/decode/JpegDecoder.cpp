@@ -135,6 +135,7 @@ struct TDecodeState {
     QImage Picture;
     std::vector<uint8_t> CmykRows;
     QSize ImageSize;
+    int Denominator = 1;
 };
 
 bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenSize,
@@ -156,7 +157,8 @@ bool DecodeInto(TDecodeState& s, const uint8_t* data, size_t size, QSize screenS
     s.ImageSize = QSize(int(cinfo->image_width), int(cinfo->image_height));
 
     cinfo->scale_num = 1;
-    cinfo->scale_denom = unsigned(ScaleDenominator(s.ImageSize, screenSize));
+    s.Denominator = ScaleDenominator(s.ImageSize, screenSize);
+    cinfo->scale_denom = unsigned(s.Denominator);
     cinfo->dct_method = JDCT_ISLOW;
     cinfo->do_fancy_upsampling = TRUE;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
@@ -243,6 +245,7 @@ TJpegResult Decode(const uint8_t* data, size_t size, QSize screenSize, const TJp
     jpeg_destroy_decompress(&state.Info);
 
     result.ImageSize = state.ImageSize;
+    result.Denominator = state.Denominator;
     if (ok) {
         result.Status = state.Error.Truncated ? TJpegStatus::Truncated : TJpegStatus::Ok;
         result.Picture = std::move(state.Picture);

@@ -44,6 +44,7 @@ struct TJpegResult {
     TJpegStatus Status = TJpegStatus::Unreadable;
     QImage Picture;   // Format_RGB32; null unless Status is Ok or Truncated
     QSize ImageSize;  // full size from the header; invalid if it was unreadable
+    int Denominator = 1;  // the scale decoded at: 1 / Denominator of ImageSize
 };
 
 // The decode scale for a screen: r = min(w / sw, h / sh) in floating point;
@@ -55,7 +56,8 @@ int ScaleDenominator(QSize imageSize, QSize screenSize);
 // scaled picture stays larger than the screen in both directions.
 QSize ScaledSize(QSize imageSize, int denominator);
 
-// Decodes at the scale chosen for screenSize with the best-quality settings
+// Decodes at the scale chosen for screenSize (an invalid size: the full
+// size) with the best-quality settings
 // (accurate integer DCT, fancy upsampling). Grayscale, YCbCr, RGB, CMYK and
 // YCCK, baseline, progressive and arithmetic-coded files are read.
 //

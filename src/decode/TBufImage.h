@@ -55,6 +55,16 @@ public:
     int Page = 0;
     int PageCount = 0;
     int WantedPage = 0;
+    // A JPEG decoded at a reduced scale for the screen: the scale's
+    // denominator (2, 4 or 8); 1 for a picture at its full size.
+    // WantFullSize asks the decodes of this slot for the full size (the view
+    // shows the picture at its actual pixels); the decode function reads it
+    // from the slot it is given. Turns counts the quarter turns clockwise the
+    // user gave the picture, so that a decode at another scale gets them too.
+    // Emptying forgets all three.
+    int Reduction = 1;
+    bool WantFullSize = false;
+    int Turns = 0;
 
     std::unique_ptr<TGifAnimation> Animation;
     // A plug-in animation's frames, still to be made: Bitmap (its first
@@ -77,6 +87,9 @@ public:
         AppliedOrientation = 1;
         OrientedByCodec = false;
         Photo = TPhotoFacts();
+        Reduction = 1;
+        WantFullSize = false;
+        Turns = 0;
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -94,6 +107,7 @@ public:
         AppliedOrientation = decoded.AppliedOrientation;
         OrientedByCodec = decoded.OrientedByCodec;
         Photo = std::move(decoded.Photo);
+        Reduction = decoded.Reduction;
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

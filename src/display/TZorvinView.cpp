@@ -10,8 +10,10 @@
 
 #include "decode/GifDecoder.h"
 #include "display/TGifPlayer.h"
+#include "display/ReplacementPlace.h"
 #include "display/TInfoMessage.h"
 #include "display/PageTexts.h"
+#include "display/ViewArithmetic.h"
 #include "display/uImageUtils.h"
 #include "decode/TZorvinImageType.h"
 #include "platform/ColorRef.h"
@@ -20,25 +22,9 @@
 
 namespace {
 
-// Display arithmetic: nearest integer with ties to even, taken from an
-// extended-precision value; "x 0.01" is the extended constant nearest 0.01.
-constexpr long double Hundredth = 0.01L;
-
-int32_t Round(long double v)
-{
-    const long double r = nearbyintl(v);
-    if (!(r >= std::numeric_limits<int32_t>::min()))  // also NaN
-        return std::numeric_limits<int32_t>::min();
-    if (r > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(r);
-}
-
-// z x w formed as a 32-bit integer, then scaled by 0.01.
-int32_t Percent(int32_t z, int32_t w)
-{
-    return Round(static_cast<long double>(int32_t(int64_t(z) * w)) * Hundredth);
-}
+using ViewArithmetic::Hundredth;
+using ViewArithmetic::Percent;
+using ViewArithmetic::Round;
 
 constexpr int ZoomSteps[] = {30, 50, 70, 100, 150, 200, 300, 500, 700, 1000, 1500, 2000};
 
@@ -66,6 +52,7 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
     List->OnAnimation = [this](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
         AcceptAnimation(std::move(animation));
     };
+    List->OnReplaced = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptReplaced(slot); };
     List->OnListChanged = [this](TImageManager*) {
         if (OnListChanged)
             OnListChanged(this);
@@ -178,6 +165,15 @@ void TZorvinView::SetActualSize(bool on)
     ScrollPos = QPoint(0, 0);
     IsZoomed = false;
     Redraw();
+    AskFullSize();
+}
+
+void TZorvinView::AskFullSize()
+{
+    if (!Options || !Options->FullResolution || Reduction <= 1 || Animation || !Source || Source->isNull())
+        return;
+    if ((IsZoomed && CurrentZoom > 100) || (!IsZoomed && IsActualSize))
+        List->WantFullSize();
 }
 
 int TZorvinView::ZoomInStep(int z)
@@ -238,6 +234,7 @@ void TZorvinView::ZoomTo(int percent)
     ScrollPos = QPoint(sx, sy);
     IsZoomed = true;
     Redraw();
+    AskFullSize();
 }
 
 void TZorvinView::ScrollBy(int dx, int dy)
@@ -464,6 +461,7 @@ void TZorvinView::RefreshView(bool full)
     }
     if (full) {
         Redraw();
+        AskFullSize();  // FullResolution may have been turned on
     } else if (Animation) {
         Clear();
         StopAnimation();
@@ -537,7 +535,8 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     const qint64 early = std::exchange(EarlyPicture, 0);
     Failure.reset();
     TPagePosition pages;
-    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, &pages)) {
+    Reduction = 1;
+    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, &pages, &Reduction)) {
         ClearImage();
         return;
     }
@@ -555,6 +554,7 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
             OnPainted(this);
         if (OnImageChanged)
             OnImageChanged(this);
+        AskFullSize();
         return;
     }
     ShowStill(picture);
@@ -568,6 +568,41 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
         DrawPageIndicator();  // a page turned again while its number shows
     if (OnImageChanged)
         OnImageChanged(this);
+    AskFullSize();
+}
+
+void TZorvinView::AcceptReplaced(const std::shared_ptr<TBufImage>& slot)
+{
+    if (Animation || !Source || Source->isNull()) {
+        AcceptImage(slot);  // nothing shown to keep the place of
+        return;
+    }
+    QImage picture;
+    TDecodeStatus status = TDecodeStatus::Ok;
+    QSize imageSize;
+    int reduction = 1;
+    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, nullptr, &reduction)) {
+        AcceptImage(slot);
+        return;
+    }
+    if (picture.isNull()) {
+        AcceptImage(slot);  // the rewritten file cannot be shown: only the reason is
+        return;
+    }
+    UpdateArea();
+    const ReplacementPlace::TShown shown{Source->size(), Reduction, IsActualSize, IsZoomed, CurrentZoom, ScrollPos};
+    const ReplacementPlace::TPlace place =
+        ReplacementPlace::Place(QSize(ViewArea.Width, ViewArea.Height), shown, picture.size(), reduction);
+    Source = picture;
+    Reduction = reduction;
+    EarlyPicture = 0;
+    CurrentZoom = place.Zoom;
+    ScrollPos = place.Scroll;
+    SetFailure(status, imageSize);
+    Redraw();
+    if (OnImageChanged)
+        OnImageChanged(this);
+    AskFullSize();
 }
 
 void TZorvinView::ShowEarlyPicture(const QImage& picture)

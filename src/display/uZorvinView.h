@@ -122,6 +122,9 @@ public:
     // The image list's two callbacks.
     void AcceptImage(const std::shared_ptr<TBufImage>& slot);
     void AcceptAnimation(std::unique_ptr<TGifAnimation> animation);
+    // The current entry's picture decoded anew (at its full size, or from
+    // its rewritten file): shown where the view stands (ReplacementPlace).
+    void AcceptReplaced(const std::shared_ptr<TBufImage>& slot);
     // Draws the start file's picture, decoded ahead, before the image list
     // has it; the list's delivery of the same pixels then draws nothing
     // again. Ignored when a picture is shown already.
@@ -171,6 +174,9 @@ private:
     bool TakePages(TPagePosition pages);
     void ShowPageIndicator();
     void DrawPageIndicator();
+    // With FullResolution on, a picture decoded at a reduced scale shown at
+    // its actual size or zoomed past it is asked for at its full size.
+    void AskFullSize();
     QPoint DrawOrigin(int w, int h) const;
     // The stored ShrinkMode's values: speed, quality, and the two-stage
     // display (speed first, then quality), which any other value means too.
@@ -189,6 +195,7 @@ private:
     std::unique_ptr<TImageManager> List;
     TViewArea ViewArea;
     std::optional<QImage> Source;  // the current still image; a failed decode is a 0 x 0 one
+    int Reduction = 1;             // Source's decode scale's denominator (1: full size)
     QImage Display;                // reduced, exact, or a 1 x 1 placeholder above 100 %
     std::unique_ptr<TGifAnimation> Animation;
     std::unique_ptr<TGifPlayer> Player;

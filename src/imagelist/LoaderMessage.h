@@ -27,6 +27,10 @@ struct TLoaderMessage {
         SlotReady,       // show Slot (none: show nothing)
         AnimationReady,  // show Animation (null: reading it failed)
         ListChanged,     // a rescan changed the list or the position
+        // The current entry's picture decoded anew (at its full size, or
+        // its file rewritten): shown in place of the one shown, where the
+        // view stands.
+        SlotReplaced,
     };
 
     TKind Kind = TKind::ListChanged;
@@ -50,6 +54,13 @@ struct TLoaderMessage {
         return m;
     }
     static TLoaderMessage ListChanged() { return TLoaderMessage(); }
+    static TLoaderMessage SlotReplaced(TSlotTicket slot)
+    {
+        TLoaderMessage m;
+        m.Kind = TKind::SlotReplaced;
+        m.Slot = slot;
+        return m;
+    }
 };
 
 // Hands a message to the main thread without waiting (the application queues

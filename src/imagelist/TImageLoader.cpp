@@ -10,6 +10,7 @@
 #include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
 #include "platform/LocaleCollator.h"
+#include "decode/ZVRotateImage.h"
 #include "platform/PathParts.h"
 
 namespace {
@@ -127,6 +128,8 @@ bool TImageLoader::ProcessPass(int& last)
             return true;
         }
         slot->NotifyPending = true;
+    } else if (slot->WantFullSize && slot->Reduction > 1) {
+        DecodeFullSize(lock, slot, entry, last, path);
     }
     bool posted = false;
     if (slot->NotifyPending || !slot->Shown) {
@@ -136,6 +139,8 @@ bool TImageLoader::ProcessPass(int& last)
             lock.unlock();
             Post(TLoaderMessage::AnimationReady(ReadAnimation(path)));
             lock.lock();
+        } else if (std::exchange(ReplacingEntry, 0) == entry) {
+            Post(TLoaderMessage::SlotReplaced({entry, slot->Generation}));
         } else {
             Post(TLoaderMessage::SlotReady({entry, slot->Generation}, true));
         }
@@ -229,13 +234,14 @@ void TImageLoader::MeasureWindow(std::unique_lock<std::mutex>& lock, int positio
 
 // Empties the decoded neighbours that do not fit beside the current picture;
 // returns the window's neighbours nearest first and how many of them fit.
-std::vector<int> TImageLoader::FitWindow(int position, int* fitting)
+std::vector<int> TImageLoader::FitWindow(int position, int* fitting, int64_t extraBytes)
 {
     std::vector<int> order = PrefetchBudget::NearestFirst(position, Radius, int(Files.size()));
     std::vector<int64_t> sizes;
     for (const int j : order)
         sizes.push_back(HeldBytes(*Files[size_t(j)].Slot, false));
-    const int n = PrefetchBudget::Fitting(HeldBytes(*Files[size_t(position)].Slot, true), sizes, Budget);
+    const int64_t current = std::max<int64_t>(HeldBytes(*Files[size_t(position)].Slot, true), 0) + extraBytes;
+    const int n = PrefetchBudget::Fitting(current, sizes, Budget);
     for (size_t k = size_t(n); k < order.size(); ++k) {
         TBufImage& slot = *Files[size_t(order[k])].Slot;
         if (slot.Loaded || !slot.Bitmap.isNull())
@@ -258,6 +264,76 @@ int TImageLoader::NextToPrefetch(int position)
             next = j;
     }
     return next;
+}
+
+// The current picture, decoded at a reduced scale, at its full size. The
+// neighbours that would not fit beside both go first; published, the full
+// picture replaces the reduced one, so the slot holds one picture as before.
+// A full size that cannot be decoded (too large) leaves the reduced picture.
+void TImageLoader::DecodeFullSize(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                                  uint64_t entry, int position, const QString& path)
+{
+    const int64_t fullBytes = int64_t(slot->ImageSize.width()) * slot->ImageSize.height() * 4;
+    FitWindow(position, nullptr, std::max<int64_t>(fullBytes, 0));
+    const uint64_t generation = slot->Generation;
+    const bool autoRotate = AutoRotate;
+    const int turns = slot->Turns;
+    lock.unlock();
+    TBufImage result;
+    result.WantFullSize = true;
+    DecodeFile(&result, path, autoRotate);
+    if (turns == 3)
+        result.Bitmap = TZVRotateImage::RotateBitmap90(result.Bitmap, 2);
+    for (int i = 0; i < turns && turns < 3; ++i)
+        result.Bitmap = TZVRotateImage::RotateBitmap90(result.Bitmap, 1);
+    lock.lock();
+    if (slot->Generation != generation)
+        return;  // emptied meanwhile: a later pass decodes it afresh
+    if (result.Status != TDecodeStatus::Ok || result.Bitmap.isNull()) {
+        slot->WantFullSize = false;
+        return;
+    }
+    slot->TakeDecodeOf(result);
+    slot->PictureBytes = slot->Bitmap.sizeInBytes();
+    Post(TLoaderMessage::SlotReplaced({entry, slot->Generation}));
+    HoldPrefetch(lock, position);
+}
+
+// A picture held at its full size goes when its entry stops being current:
+// beside the next current one it would take the room of several neighbours.
+// The prefetch decodes it again at the screen's scale if it fits.
+void TImageLoader::LeaveFullSizeLocked(int next)
+{
+    if (Current == next || Current < 0 || Current >= int(Files.size()))
+        return;
+    TBufImage& slot = *Files[size_t(Current)].Slot;
+    if (!slot.WantFullSize)
+        return;
+    slot.Empty();
+    slot.PictureBytes = -1;
+}
+
+// The main thread shows a neighbour before it makes it current: the request
+// waits for the entry to be current.
+void TImageLoader::RequestFullSize(int index)
+{
+    std::lock_guard lock(Lock);
+    if (index < 0 || index >= int(Files.size()))
+        return;
+    FullSizeEntry = Files[size_t(index)].Id;
+    TakeFullSizeRequestLocked();
+}
+
+void TImageLoader::TakeFullSizeRequestLocked()
+{
+    if (Current < 0 || Current >= int(Files.size()) || Files[size_t(Current)].Id != FullSizeEntry)
+        return;
+    FullSizeEntry = 0;
+    TBufImage& slot = *Files[size_t(Current)].Slot;
+    if (!slot.Loaded || slot.Animated || slot.Reduction <= 1 || slot.WantFullSize)
+        return;
+    slot.WantFullSize = true;
+    RequestReloadLocked();
 }
 
 // Waits until the main thread has taken the posted picture (or the position
@@ -318,6 +394,7 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
         generation = slot->Generation;
         autoRotate = AutoRotate;
         result.WantedPage = slot->WantedPage;
+        result.WantFullSize = slot->WantFullSize;
     }
     DecodeFile(&result, path, autoRotate);
     std::lock_guard lock(Lock);
@@ -335,15 +412,46 @@ bool TImageLoader::Decode(const std::shared_ptr<TBufImage>& slot, const QString&
 
 // ---- the folder watch -----------------------------------------------------
 
+// The watch is read as the loop turns, so that a rewritten file is decoded
+// again soon after it was saved; the names are rescanned every
+// WatchInterval.
 void TImageLoader::PollWatch(int& last)
 {
     std::unique_lock lock(Lock);
+    if (!Watch.IsOpen())
+        return;
     const auto now = std::chrono::steady_clock::now();
-    if (!Watch.IsOpen() || now - LastPoll <= WatchInterval)
+    Changes.Note(Watch.Read(), now);
+    DecodeRewrittenLocked(Changes.TakeRewritten(now));
+    if (now - LastPoll <= WatchInterval)
         return;
     LastPoll = now;
-    if (Watch.Fired())
+    if (Changes.TakeNamesChanged())
         Rescan(last);
+}
+
+// The entries of rewritten files are emptied and decoded again: the current
+// one is shown where the view stands (SlotReplaced) once the view has shown
+// its old picture, a neighbour by the prefetch. A name the list does not
+// hold is a new file, which the rescan adds.
+void TImageLoader::DecodeRewrittenLocked(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const int i = ExactIndexLocked(name);
+        if (i < 0)
+            continue;
+        TBufImage& slot = *Files[size_t(i)].Slot;
+        const bool shown = slot.Shown;
+        const bool fullSize = slot.WantFullSize;
+        slot.Empty();
+        slot.PictureBytes = -1;
+        if (i == Current) {
+            slot.WantFullSize = fullSize;
+            if (shown)
+                ReplacingEntry = Files[size_t(i)].Id;
+        }
+        RequestReloadLocked();
+    }
 }
 
 void TImageLoader::Rescan(int& last)
@@ -429,6 +537,8 @@ void TImageLoader::ScanFolderLocked()
     ScreenSeen = false;
     FolderRead = std::chrono::steady_clock::now();
     Watch.Close();
+    Changes.Clear();
+    ReplacingEntry = 0;
     Files = ScanImageFiles(FolderPath, SusieExtensions, TFileSort::NeedsTimes(Order));
     SortFilesLocked();
     OpenWatchLocked();
@@ -490,6 +600,7 @@ void TImageLoader::SelectFile(const QString& path)
     }
     const int previous = Current;
     LeaveDocumentLocked(IndexOfLocked(name));
+    LeaveFullSizeLocked(IndexOfLocked(name));
     Current = IndexOfLocked(name);
     if (ExactIndexLocked(name) < 0) {
         // A file made after the last scan (a hand-off of a file just
@@ -789,7 +900,9 @@ void TImageLoader::SetCurrentIndex(int index)
 {
     std::lock_guard lock(Lock);
     LeaveDocumentLocked(index);
+    LeaveFullSizeLocked(index);
     Current = index;
+    TakeFullSizeRequestLocked();
     Idle = false;
     Wake.notify_all();
 }

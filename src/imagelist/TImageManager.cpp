@@ -27,6 +27,7 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
             TDecodeParams p = params;
             p.AutoRotate = autoRotate;
             p.Page = slot->WantedPage;
+            p.FullSize = slot->WantFullSize;
             LoadSlot(slot, path, p);
         };
     }
@@ -154,7 +155,8 @@ void TImageManager::FireAnimation(std::unique_ptr<TGifAnimation> animation)
 }
 
 bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
-                                TDecodeStatus* status, QSize* imageSize, TPagePosition* pages)
+                                TDecodeStatus* status, QSize* imageSize, TPagePosition* pages,
+                                int* reduction)
 {
     if (!slot)
         return false;
@@ -169,6 +171,8 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         *imageSize = slot->ImageSize;
     if (pages)
         *pages = {slot->Page, slot->PageCount};
+    if (reduction)
+        *reduction = slot->Reduction;
     return true;
 }
 
@@ -372,6 +376,7 @@ void TImageManager::Rotate(int direction)
         if (slot->Generation != generation)
             return;
         slot->Bitmap = std::move(turned);
+        slot->Turns = (slot->Turns + (direction == 1 ? 1 : 3)) % 4;
     }
     Deliver(slot);
 }
@@ -392,6 +397,24 @@ bool TImageManager::TurnPage(int step)
     }
     ImageLoader->RequestDelivery();
     return true;
+}
+
+void TImageManager::WantFullSize()
+{
+    ImageLoader->RequestFullSize(ImageIndex);
+}
+
+// Only the slot of the entry still current replaces what is shown: the user
+// may have stepped on since the message was posted.
+void TImageManager::Replace(TSlotTicket ticket)
+{
+    const std::shared_ptr<TBufImage> slot = ImageLoader->FindSlot(ticket);
+    if (!slot || slot != ImageLoader->SlotAt(ImageIndex))
+        return;
+    if (OnReplaced)
+        OnReplaced(this, slot);
+    else if (OnImage)
+        OnImage(this, slot);
 }
 
 void TImageManager::WndProc(TLoaderMessage message)
@@ -415,6 +438,10 @@ void TImageManager::WndProc(TLoaderMessage message)
     }
     case TLoaderMessage::TKind::AnimationReady:
         FireAnimation(std::move(message.Animation));
+        ImageLoader->ResumePrefetch();
+        break;
+    case TLoaderMessage::TKind::SlotReplaced:
+        Replace(message.Slot);
         ImageLoader->ResumePrefetch();
         break;
     case TLoaderMessage::TKind::ListChanged:

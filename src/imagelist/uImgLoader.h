@@ -4,7 +4,7 @@
 // tells the main thread, prefetches the neighbours inside the window of
 // BufferRadius entries on each side as far as the memory budget allows,
 // empties slots that leave the window, and polls the folder watch to pick up
-// files that appear or vanish.
+// files that appear, vanish or are rewritten.
 //
 // One lock guards the list, the folder, CurrentIndex, Reload, the watch and
 // every slot's fields. Decoding runs without the lock into a private slot and
@@ -23,12 +23,14 @@
 #include <vector>
 
 #include "decode/PluginExtensions.h"
+#include "imagelist/FolderChanges.h"
 #include "imagelist/LoaderMessage.h"
 #include "imagelist/TFileEntry.h"
 #include "platform/FolderWatch.h"
 
 // Decodes one file into a slot (the readers; tests record the calls): the
-// page of a document that the slot's WantedPage names.
+// page of a document that the slot's WantedPage names, at its full size when
+// the slot's WantFullSize asks for it.
 using TDecodeFunc = std::function<void(TBufImage* slot, const QString& path, bool autoRotate)>;
 // Reads an animated GIF for display; null when that fails.
 using TAnimationFunc = std::function<std::unique_ptr<TGifAnimation>(const QString& path)>;
@@ -125,6 +127,10 @@ public:
     // Runs a pass for the current entry even when it has not moved, so that
     // a slot marked NotifyPending (an animation to hand over) is posted.
     void RequestDelivery();
+    // The current entry at index is shown at its actual pixels: a picture
+    // decoded at a reduced scale is decoded at its full size, replacing the
+    // reduced one in its slot (SlotReplaced). Stepping away empties it.
+    void RequestFullSize(int index);
     static constexpr std::chrono::milliseconds PrefetchHoldLimit{300};
 
 private:
@@ -133,17 +139,22 @@ private:
     void PollWatch(int& last);
     bool ReadSomeDates(std::chrono::steady_clock::time_point* due);
     void Rescan(int& last);
+    void DecodeRewrittenLocked(const QStringList& names);
     void DropVanishedLocked(int* last);
     void AddNewFiles();
     void Evict(int lo, int hi);
     bool Decode(const std::shared_ptr<TBufImage>& slot, const QString& path);
     void HoldPrefetch(std::unique_lock<std::mutex>& lock, int position);
+    void DecodeFullSize(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                        uint64_t entry, int position, const QString& path);
+    void LeaveFullSizeLocked(int next);
+    void TakeFullSizeRequestLocked();
     void MakeLaterFrames(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
                          int position, const QString& path);
     void Prefetch(std::unique_lock<std::mutex>& lock, int position);
     void MeasureWindow(std::unique_lock<std::mutex>& lock, int position);
     int NextToPrefetch(int position);
-    std::vector<int> FitWindow(int position, int* fitting = nullptr);
+    std::vector<int> FitWindow(int position, int* fitting = nullptr, int64_t extraBytes = 0);
     void ScanFolderLocked();
     void SortFilesLocked();
     void ResortLocked();
@@ -180,11 +191,14 @@ private:
     int Radius = 2;
     int64_t Budget;
     bool Reload = false;
+    uint64_t FullSizeEntry = 0;  // the entry whose full size was asked for, until it is current
     bool AutoRotate = false;
     bool Idle = false;
     bool PrefetchHeld = false;
     bool Terminated = false;
     TFolderWatch Watch;
+    TFolderChanges Changes;
+    uint64_t ReplacingEntry = 0;  // the current entry whose file was rewritten while shown
     std::chrono::milliseconds WatchInterval{4000};
     std::chrono::steady_clock::time_point LastPoll{};
 

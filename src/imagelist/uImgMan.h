@@ -37,6 +37,10 @@ public:
     TImageEvent OnImage;          // this slot is the image to show (null: show nothing)
     TAnimationEvent OnAnimation;  // show this animation (null: reading it failed)
     std::function<void(TImageManager*)> OnListChanged;  // the count or the position moved
+    // The current entry's slot holds its picture anew (at its full size, or
+    // its file rewritten): shown in place of the one shown. Without it,
+    // OnImage shows it.
+    TImageEvent OnReplaced;
 
     int Count() const;
     bool IsLast() const;
@@ -72,15 +76,20 @@ public:
     // delivers it as the slot's picture. False when there is no such page
     // (no document, or its first or last page) and nothing is asked.
     bool TurnPage(int step);
+    // The current picture is shown at its actual pixels: one decoded at a
+    // reduced scale comes again at its full size (OnReplaced).
+    void WantFullSize();
 
     // The view takes a delivered slot's picture through this: a shared copy
     // taken under the list lock, and the slot marked as shown. False when the
     // slot is not decoded (then nothing is taken).
     // status, when given, receives how the decode ended and the picture's
-    // size from its header; pages, the page the picture is of a document.
+    // size from its header; pages, the page the picture is of a document;
+    // reduction, the scale's denominator of a JPEG decoded at a reduced
+    // scale (1: full size).
     bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
                      TDecodeStatus* status = nullptr, QSize* imageSize = nullptr,
-                     TPagePosition* pages = nullptr);
+                     TPagePosition* pages = nullptr, int* reduction = nullptr);
 
     // The ICC profile the current entry's file carried (empty: none) once
     // its decode has ended; nullopt before.
@@ -106,6 +115,7 @@ private:
     void Rotate(int direction);
     void RemoveCurrentEntry();
     void FireAnimation(std::unique_ptr<TGifAnimation> animation);
+    void Replace(TSlotTicket ticket);
 
     std::unique_ptr<TImageLoader> ImageLoader;
 };

@@ -2,10 +2,28 @@
 
 #include <QString>
 #include <cstddef>
+#include <vector>
+
+// One change the folder watch saw.
+struct TFolderEvent {
+    enum class TKind {
+        Created,     // a name appeared (a file still being written, perhaps)
+        Deleted,
+        MovedAway,   // renamed away from this name
+        MovedIn,     // renamed to this name, over a file of that name perhaps
+        Written,     // a file opened for writing was closed
+        FolderGone,  // the folder itself was removed or moved
+        Overflow,    // the system dropped events: anything may have changed
+    };
+    TKind Kind;
+    QString Name;  // empty for FolderGone and Overflow
+
+    bool operator==(const TFolderEvent&) const = default;
+};
 
 // Watches one folder, not recursively, for names that appear, vanish or are
-// renamed (files and sub-folders). Changes of size, time or content are not
-// reported. Polled without blocking: the loader asks every few seconds.
+// renamed (files and sub-folders), and for files closed after writing.
+// Read without blocking: the loader asks as its loop turns.
 class TFolderWatch {
 public:
     TFolderWatch() = default;
@@ -19,11 +37,11 @@ public:
     void Close();
     bool IsOpen() const { return Fd >= 0; }
 
-    // True when a name changed since the last call; drains the pending events.
-    bool Fired();
+    // The events since the last call, in order; drains them.
+    std::vector<TFolderEvent> Read();
 
 private:
-    void NoteEnd(const char* events, size_t size) const;
+    void Collect(const char* events, size_t size, std::vector<TFolderEvent>& out) const;
 
     int Fd = -1;
     QString Folder;

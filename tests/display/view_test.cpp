@@ -332,6 +332,43 @@ TEST_F(ViewTest, ATruncatedPictureShownEarlyGetsItsMessage)
     EXPECT_FALSE(View->FailureMessage().isEmpty());
 }
 
+// A rewritten file's picture replaces the shown one where the view stands:
+// the mode, zoom and scroll stay (the scroll within the new picture); one that
+// cannot be shown gives its reason instead.
+TEST_F(ViewTest, AReplacedPictureKeepsTheViewsPlace)
+{
+    const struct {
+        const char* Title;
+        QImage Picture;
+        TDecodeStatus Status;
+        QPoint Scroll;
+        bool Failure;
+    } cases[] = {
+        {"the same size", Solid(1600, 1200, Qt::blue), TDecodeStatus::Ok, {300, 200}, false},
+        {"smaller: the scroll stops at its far edge", Solid(1000, 800, Qt::blue), TDecodeStatus::Ok,
+         {199, 199}, false},
+        {"damaged: the reason, no picture", QImage(), TDecodeStatus::Corrupt, {0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        Open({800, 600});
+        Show(Gradient(1600, 1200));
+        View->SetActualSize(true);
+        View->ScrollBy(300, 200);
+        ASSERT_EQ(View->Scroll(), QPoint(300, 200));
+        auto slot = std::make_shared<TBufImage>();
+        slot->Bitmap = c.Picture;
+        slot->Status = c.Status;
+        slot->Loaded = true;
+        View->AcceptReplaced(slot);
+        EXPECT_TRUE(View->ActualSize());
+        EXPECT_EQ(View->Scroll(), c.Scroll);
+        EXPECT_EQ(View->FailureMessage().isEmpty(), !c.Failure);
+        if (!c.Failure)
+            EXPECT_EQ(At(400, 300), QColor(Qt::blue).rgb() & 0xFFFFFF);
+    }
+}
+
 // The list decodes with the parameters the view is given, not with what the
 // settings would make of them.
 TEST(ViewInit, TheListDecodesWithTheParametersGiven)

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <condition_variable>
+#include <cstdio>
 
 #include "LoaderFixture.h"
 
@@ -370,4 +371,61 @@ TEST_F(Loader, AFolderEmptiedFromOutsideClearsTheView)
     EXPECT_EQ(Shown, std::vector<QString>{QString()});
     EXPECT_EQ(Manager->ImageIndex, -1);
     EXPECT_EQ(Manager->FileName, QString());
+}
+
+// A file another program rewrites (written and closed, or a new file renamed
+// over it) is decoded again, once: the current one in place of the picture
+// shown (SlotReplaced, no new showing), a neighbour in the window for later.
+TEST_F(Loader, ARewrittenFileIsDecodedAgain)
+{
+    const struct {
+        const char* Title;
+        int Rewritten;
+        bool ByRename;
+        bool Replaces;
+    } cases[] = {
+        {"the current one, written in place", 1, false, true},
+        {"the current one, a new file renamed over it", 1, true, true},
+        {"a neighbour in the window, written in place", 2, false, false},
+        {"a neighbour in the window, a new file renamed over it", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        QDir(Folder).removeRecursively();
+        QDir().mkpath(Folder);
+        MakeNumbered(4);
+        Start(1);
+        Manager->Loader().SetWatchPollInterval(std::chrono::hours(1));
+        std::vector<QString> replaced;
+        Manager->OnReplaced = [&](TImageManager* m, const std::shared_ptr<TBufImage>& slot) {
+            replaced.push_back(m->FileName);
+            m->TakePicture(slot, &ShownPicture);
+        };
+        Manager->OpenFile(Folder + Numbered(1));
+        ClearRecords();
+        const QString target = Folder + Numbered(c.Rewritten);
+        const QString written = c.ByRename ? Folder + "new.tmp" : target;
+        {
+            QFile f(written);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(88, 'y'));
+        }
+        if (c.ByRename)
+            ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()), 0);
+        std::vector<QString> decoded;
+        ASSERT_TRUE(Eventually([&] {
+            for (const QString& name : TakeDecoded())
+                decoded.push_back(name);
+            return !decoded.empty();
+        }));
+        Settle();
+        for (const QString& name : TakeDecoded())
+            decoded.push_back(name);
+        EXPECT_EQ(decoded, std::vector<QString>{Numbered(c.Rewritten)});
+        EXPECT_TRUE(Shown.empty()) << "no new showing";
+        EXPECT_EQ(replaced, c.Replaces ? std::vector<QString>{Numbered(1)} : std::vector<QString>{});
+        if (c.Replaces)
+            EXPECT_EQ(ShownPicture.pixel(0, 0) & 0xFFFFFF, 88u) << "the new content";
+        Manager.reset();
+    }
 }
