@@ -57,16 +57,19 @@ TfrmMainView::TfrmMainView(TOption& option, QWidget* parent) : TfrmOptions(optio
     layout->addWidget(tabs);
 }
 
+QCheckBox* TfrmMainView::AddCheck(QVBoxLayout* layout, const char* object, const char* text)
+{
+    auto* box = Texts.Text(new QCheckBox(layout->parentWidget()), text);
+    box->setObjectName(QLatin1String(object));
+    layout->addWidget(box);
+    return box;
+}
+
 QWidget* TfrmMainView::PictureTab()
 {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
-    auto check = [&](const char* object, const char* text) {
-        auto* box = Texts.Text(new QCheckBox(tab), text);
-        box->setObjectName(QLatin1String(object));
-        layout->addWidget(box);
-        return box;
-    };
+    auto check = [&](const char* object, const char* text) { return AddCheck(layout, object, text); };
     chkLoopList = check("chkLoopList", "frmMainView.chkLoopList.Caption");
     chkEnlargePicture = check("chkEnlargePicture", "frmMainView.chkEnlargePicture.Caption");
     chkNoCursorInFullScr = check("chkNoCursorInFullScr", "frmMainView.chkNoCursorInFullScr.Caption");
@@ -229,12 +232,7 @@ QWidget* TfrmMainView::PhotosTab()
 {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
-    auto check = [&](const char* object, const char* text) {
-        auto* box = Texts.Text(new QCheckBox(tab), text);
-        box->setObjectName(QLatin1String(object));
-        layout->addWidget(box);
-        return box;
-    };
+    auto check = [&](const char* object, const char* text) { return AddCheck(layout, object, text); };
     chkNaturalOrder = check("chkNaturalOrder", "frmMainView.chkNaturalOrder.Caption");
     chkDateTaken = check("chkDateTaken", "frmMainView.chkDateTaken.Caption");
     chkOrientAll = check("chkOrientAll", "frmMainView.chkOrientAll.Caption");

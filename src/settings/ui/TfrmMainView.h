@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 // The main-view page: display, colour management, prefetch, caption, drag
 // settings, and the photo and browsing behaviours.
@@ -28,6 +29,7 @@ private:
     QWidget* DetailTab();
     QWidget* Detail2Tab();
     QWidget* PhotosTab();
+    QCheckBox* AddCheck(QVBoxLayout* layout, const char* object, const char* text);
     QWidget* ColorGroup(QWidget* tab);
     void SetBackColor(int color);
 
