@@ -5,8 +5,12 @@
 # first picture comes in the order of the file times and the dates are read
 # after it, so the goal is: the median with it on within 10 % of the median
 # with it off.
+# KEY=NaturalOrder SORT=0 measures the number-aware name order the same way
+# (the marker is the first file in the name order too).
 # Usage: bench/date_taken_folder.sh path/to/zorvin [RUNS] [FILES]
 set -u
+KEY=${KEY:-DateTaken}
+SORT=${SORT:-2}
 ZORVIN=$(realpath "${1:?usage: date_taken_folder.sh path/to/zorvin [RUNS] [FILES]}")
 RUNS=${2:-5}
 FILES=${3:-20000}
@@ -61,8 +65,8 @@ PY
 
 start_xvfb || exit 1
 
-one_run() { # DATETAKEN
-  printf '[Option]\nSortOrder=2\nDateTaken=%s\n' "$1" > "$WORK/bin/Zorvin.ini"
+one_run() { # 0 or 1 for the setting KEY
+  printf '[Option]\nSortOrder=%s\n%s=%s\n' "$SORT" "$KEY" "$1" > "$WORK/bin/Zorvin.ini"
   "$WORK/ttfp" run -n 5000 -T 60000 -c 255,0,255 -- "$WORK/bin/zorvin" "$WORK/pics" 2>>"$WORK/viewer.log" \
     | sed -n 's/.*ms=\([0-9]*\).*/\1/p'
 }
@@ -74,14 +78,14 @@ for r in $(seq 0 "$RUNS"); do  # run 0 warms the caches and is not counted
     ms=$(one_run "$setting")
     name=$([[ $setting == 1 ]] && echo on || echo off)
     [[ $r -gt 0 && -n "$ms" ]] && echo "$ms" >> "$WORK/$name.ms"
-    echo "run $r DateTaken=$setting: ${ms:-none} ms" >&2
+    echo "run $r $KEY=$setting: ${ms:-none} ms" >&2
   done
 done
 
 median() { sort -n "$1" | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "none"}'; }
 off=$(median "$WORK/off.ms")
 on=$(median "$WORK/on.ms")
-echo "DateTaken  runs  median (ms, start to the first picture on screen, $FILES files)"
+echo "$KEY  runs  median (ms, start to the first picture on screen, $FILES files)"
 printf 'off        %4d  %6s\n' "$(wc -l < "$WORK/off.ms")" "$off"
 printf 'on         %4d  %6s\n' "$(wc -l < "$WORK/on.ms")" "$on"
 if [[ "$off" != none && "$on" != none ]]; then
