@@ -146,9 +146,13 @@ void TThumbnailHost::ImageChanged()
     FProvider->SetPaused(false);
     if (FStrip->isHidden())
         return;
-    // The first picture of a scan comes before any news of the list.
-    if (FStrip->FileCount() != FWindow.View()->ImageCount())
-        FStrip->SetFiles(Files(), Current());
+    // The first picture of a scan comes before any news of the list; a
+    // picture another program rewrote gets a new thumbnail.
+    const QStringList files = Files();
+    const int current = Current();
+    const bool rewritten = current >= 0 && current < files.size() && FProvider->ForgetIfChanged(files[current]);
+    if (rewritten || FStrip->FileCount() != files.size())
+        FStrip->SetFiles(files, current);
     else
-        FStrip->SetCurrent(Current());
+        FStrip->SetCurrent(current);
 }

@@ -33,9 +33,9 @@ TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
     if (shared) {
         TThumbnailCache::TLookup found = FCache.Find(*file, size);
         if (found.State == TThumbnailCache::TState::Fresh)
-            return { TThumbOutcome::Cached, std::move(found.Image) };
+            return { TThumbOutcome::Cached, std::move(found.Image), file->MTime };
         if (found.State == TThumbnailCache::TState::Failed)
-            return { TThumbOutcome::Failed, {} };
+            return { TThumbOutcome::Failed, {}, file->MTime };
     }
     const TDecodeParams params = ThumbnailParams(Params, size);
     const TPictureKind kind = KindOfName(file->Path, params.SusieExtensions);
@@ -48,12 +48,12 @@ TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
     if (decoded.Status != TDecodeStatus::Ok || decoded.Picture.isNull()) {
         if (shared && decoded.Status != TDecodeStatus::CannotRead)
             FCache.StoreFailure(*file);
-        return { TThumbOutcome::Failed, {} };
+        return { TThumbOutcome::Failed, {}, file->MTime };
     }
     QImage thumbnail = FitThumbnail(decoded.Picture, size);
     if (shared) {
         const QSize original = decoded.ImageSize.isValid() ? decoded.ImageSize : QSize();
         FCache.Store(*file, size, thumbnail, original);
     }
-    return { TThumbOutcome::Made, std::move(thumbnail) };
+    return { TThumbOutcome::Made, std::move(thumbnail), file->MTime };
 }

@@ -17,6 +17,7 @@ enum class TThumbOutcome {
 struct TThumbnail {
     TThumbOutcome Outcome = TThumbOutcome::Unread;
     QImage Image; // null unless Cached or Made
+    qint64 MTime = 0; // the file's time the thumbnail was made of
 };
 
 // Makes the thumbnail of one file: from the shared cache when it holds a

@@ -47,6 +47,19 @@ void TThumbnailProvider::Forget(const QString& path)
 {
     Memory.Forget(path);
     FailedFiles.remove(path);
+    MadeOf.remove(path);
+}
+
+bool TThumbnailProvider::ForgetIfChanged(const QString& path)
+{
+    const auto made = MadeOf.constFind(path);
+    if (made == MadeOf.constEnd())
+        return false;
+    const std::optional<TThumbSource> now = TThumbSource::Of(path);
+    if (now && now->MTime == *made)
+        return false;
+    Forget(path);
+    return true;
 }
 
 void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made)
@@ -55,5 +68,7 @@ void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made)
         FailedFiles.insert(job.Path);
     else
         Memory.Insert(job.Path, job.Size, made.Image);
+    if (made.Outcome != TThumbOutcome::Unread)
+        MadeOf.insert(job.Path, made.MTime);
     emit Ready(job.Path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
     void SetActiveThreads(int count);
     // A file changed or went away: its thumbnails are made again when asked.
     void Forget(const QString& path);
+    // Forgets the file's thumbnails when the file is no longer in the state
+    // they were made of (another program rewrote it); true when it did.
+    bool ForgetIfChanged(const QString& path);
 
     TThumbnailQueue& Queue() { return *Workers; }
 
@@ -40,5 +44,6 @@ private:
 
     TThumbnailMemory Memory;
     QSet<QString> FailedFiles;
+    QHash<QString, qint64> MadeOf; // path -> the file time its thumbnail is of
     std::unique_ptr<TThumbnailQueue> Workers;
 };

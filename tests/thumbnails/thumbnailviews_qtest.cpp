@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <utime.h>
 
 #include "thumbnails/ThumbnailProvider.h"
 #include "thumbnails/ui/ThumbnailGrid.h"
@@ -114,6 +115,29 @@ private slots:
         strip.SetStripHeight(1000);
         QCOMPARE(strip.sizeHint().height(), TThumbnailStrip::MaxHeight);
         QTRY_VERIFY(!Provider->Thumbnail(Paths[45], TThumbSize::Large).isNull());
+    }
+
+    // A file another program rewrote: its thumbnail is forgotten and made
+    // again, in its new colours; an unchanged one is kept.
+    void rewrittenFileGetsANewThumbnail()
+    {
+        const QString path = Paths.first();
+        Provider->Want({ { path, TThumbSize::Normal } });
+        QTRY_VERIFY(!Provider->Thumbnail(path, TThumbSize::Normal).isNull());
+        QVERIFY(!Provider->ForgetIfChanged(path));
+        QVERIFY(!Provider->ForgetIfChanged(Paths[1])); // never made: nothing to forget
+
+        QImage green(200, 150, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(green.save(path, "JPEG"));
+        const utimbuf later { time(nullptr) + 10, time(nullptr) + 10 };
+        QCOMPARE(utime(QFile::encodeName(path).constData(), &later), 0);
+        QVERIFY(Provider->ForgetIfChanged(path));
+        QVERIFY(Provider->Thumbnail(path, TThumbSize::Normal).isNull());
+        Provider->Want({ { path, TThumbSize::Normal } });
+        QTRY_VERIFY(!Provider->Thumbnail(path, TThumbSize::Normal).isNull());
+        const QColor now = Provider->Thumbnail(path, TThumbSize::Normal).pixelColor(10, 10);
+        QVERIFY2(now.green() > 200 && now.red() < 40, qPrintable(now.name()));
     }
 
 private:
