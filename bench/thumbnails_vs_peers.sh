@@ -2,7 +2,7 @@
 # Thumbnails of a folder of 500 photos (the bench's 1920x1280 JPEG, each
 # re-encoded with a small change so the files differ), ours against gThumb,
 # geeqie and nsxiv, under Xvfb with private HOME/XDG dirs per run:
-#  cold  - from the viewer's start until all 500 thumbnails are in its cache
+#  cold  - from the viewer's start until all its thumbnails are in its cache
 #          folder (ours and gThumb: $XDG_CACHE_HOME/thumbnails/normal; geeqie
 #          is set to the same shared cache; nsxiv: $XDG_CACHE_HOME/nsxiv).
 #          Ours gets G once its window is up.
@@ -12,8 +12,9 @@
 #  strip - first pixel of the current picture (the magenta one) with the
 #          strip shown (Option ThumbStrip=1) and hidden (ttfp run).
 # Prints medians of RUNS and ours/peer; the goal is half the best peer's time.
-# A peer that does not make all 500 in COLD_TIMEOUT s (some make only the
-# visible cells) is reported with the number it made, not a time.
+# A viewer that makes only the visible cells' thumbnails (ours among them)
+# stops short of 500: its time is that of its last new thumbnail once none
+# came for QUIET s (3), and the number made is printed beside it.
 #
 # Peers (bench dependency only): apt-get install gthumb geeqie nsxiv xdotool
 # Usage: bench/thumbnails_vs_peers.sh path/to/zorvin [IMGS] [RUNS]
@@ -24,6 +25,7 @@ ZORVIN=$(realpath "${1:?usage: thumbnails_vs_peers.sh path/to/zorvin [IMGS] [RUN
 IMGS=${2:-}
 RUNS=${3:-${RUNS:-3}}
 COLD_TIMEOUT=${COLD_TIMEOUT:-90}
+QUIET=${QUIET:-3}
 PEERS=${PEERS:-gthumb geeqie nsxiv}
 COUNT=${COUNT:-500}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,7 +78,7 @@ fresh_home() {
     XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/home/run
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-  dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" 2>>"$WORK/dbus.log" &
+  dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>>"$WORK/dbus.log" &
   DBUS_PID=$!
   for _ in $(seq 50); do [[ -S $XDG_RUNTIME_DIR/bus ]] && break; sleep 0.05; done
   configure_geeqie
@@ -124,20 +126,23 @@ open_grid() {
 
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%d", (b - a) * 1000}'; }
 
-cold_once() { # VIEWER -> ms, or "made N" when not all were made in time
-  local v=$1 dir t0 n=0 deadline
-  fresh_home
+# Viewers that make only the visible cells' thumbnails stop short of COUNT:
+# then the time is that of the last new thumbnail once none came for QUIET s.
+cold_once() { # VIEWER -> "MS MADE", or "none MADE" when nothing came
+  local v=$1 dir t0 n=0 last=0 at=none deadline quiet
   dir=$(cache_dir "$v")
   t0=$EPOCHREALTIME
   start_viewer "$v"
-  [[ $v == zorvin ]] && { open_grid || { stop_pid "$VPID"; VPID=; echo "no window"; return; }; }
+  [[ $v == zorvin ]] && { open_grid || { stop_pid "$VPID"; VPID=; echo "none 0"; return; }; }
   deadline=$((SECONDS + COLD_TIMEOUT))
-  while ((SECONDS < deadline)); do
+  quiet=$((SECONDS + COLD_TIMEOUT))
+  while ((SECONDS < deadline && SECONDS < quiet)); do
     n=$(count_thumbs "$dir")
+    if ((n > last)); then last=$n at=$(since "$t0") quiet=$((SECONDS + QUIET)); fi
     ((n >= COUNT)) && break
     sleep 0.05
   done
-  if ((n >= COUNT)); then since "$t0"; else echo "made $n"; fi
+  echo "$at $last"
   stop_pid "$VPID"
   VPID=
 }
@@ -172,7 +177,8 @@ record() { # FILE VALUE: numbers go to FILE, anything else to FILE.note
 }
 for r in $(seq 1 "$RUNS"); do
   for v in "${viewers[@]}"; do
-    c=$(cold_once "$v"); record "$WORK/cold.$v" "$c"
+    fresh_home  # here, not in the $(...) below: the bus outlives it
+    c=$(cold_once "$v"); record "$WORK/cold.$v" "${c% *}"; echo "${c#* }" >>"$WORK/made.$v"
     w=$(warm_once "$v"); record "$WORK/warm.$v" "$w"
     echo "run $r $v: cold ${c} ms, warm ${w} ms" >&2
     sleep 0.5
@@ -187,17 +193,18 @@ median() { [[ -s $1 ]] && sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)
 notes() { [[ -s $1.note ]] && echo " ($(sort "$1.note" | uniq -c | awk '{$1=$1" x"; print}' | paste -sd, -))"; }
 for phase in cold warm; do
   case $phase in
-    cold) echo "cold cache: start until all $COUNT thumbnails are in the cache (ms, median of $RUNS)" ;;
+    cold) echo "cold cache: start until the last thumbnail the grid made is in the cache (ms, median of $RUNS)" ;;
     warm) echo "warm cache: start until the first grid cell shows its thumbnail (ms, median of $RUNS)" ;;
   esac
   ours=$(median "$WORK/$phase.zorvin")
+  made() { [[ $phase == cold ]] && echo "  made $(median "$WORK/made.$1") of $COUNT"; }
   best=
   for v in "${viewers[@]}"; do
     m=$(median "$WORK/$phase.$v")
     ratio=
     [[ $v != zorvin && $m != none && $ours != none ]] && ratio="  ours/$v $(awk -v a="$ours" -v b="$m" 'BEGIN {printf "%.2f", a / b}')"
     [[ $v != zorvin && $m != none ]] && { [[ -z $best || $m -lt $best ]] && best=$m; }
-    printf '  %-8s %7s%s%s\n' "$v" "$m" "$ratio" "$(notes "$WORK/$phase.$v")"
+    printf '  %-8s %7s%s%s%s\n' "$v" "$m" "$(made "$v")" "$ratio" "$(notes "$WORK/$phase.$v")"
   done
   [[ -n $best && $ours != none ]] && echo "  ours / best peer: $(awk -v a="$ours" -v b="$best" 'BEGIN {printf "%.2f", a / b}') (goal: at most 0.50)"
 done
