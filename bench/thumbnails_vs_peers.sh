@@ -98,7 +98,11 @@ XML
 }
 
 cache_dir() { # VIEWER
-  case $1 in nsxiv) echo "$XDG_CACHE_HOME/nsxiv" ;; *) echo "$XDG_CACHE_HOME/thumbnails/normal" ;; esac
+  case $1 in
+    nsxiv) echo "$XDG_CACHE_HOME/nsxiv" ;;
+    geeqie) echo "$XDG_CACHE_HOME" ;;  # the shared cache if it takes the setting, else its own
+    *) echo "$XDG_CACHE_HOME/thumbnails/normal" ;;
+  esac
 }
 count_thumbs() { find "$1" -type f -name '*.png' 2>/dev/null | wc -l; }
 
@@ -180,7 +184,7 @@ for r in $(seq 1 "$RUNS"); do
     fresh_home  # here, not in the $(...) below: the bus outlives it
     c=$(cold_once "$v"); record "$WORK/cold.$v" "${c% *}"; echo "${c#* }" >>"$WORK/made.$v"
     w=$(warm_once "$v"); record "$WORK/warm.$v" "$w"
-    echo "run $r $v: cold ${c} ms, warm ${w} ms" >&2
+    echo "run $r $v: cold ${c% *} ms (${c#* } made), warm ${w} ms" >&2
     sleep 0.5
   done
   for s in 0 1; do
