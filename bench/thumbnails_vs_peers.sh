@@ -104,7 +104,7 @@ cache_dir() { # VIEWER
     *) echo "$XDG_CACHE_HOME/thumbnails/normal" ;;
   esac
 }
-count_thumbs() { find "$1" -type f -name '*.png' 2>/dev/null | wc -l; }
+count_thumbs() { find "$1" -type f \( -name "*.png" -o -path "*/nsxiv/*" \) 2>/dev/null | wc -l; }
 
 start_viewer() { # VIEWER
   local cmd
