@@ -26,7 +26,7 @@ IMGS=${2:-}
 RUNS=${3:-${RUNS:-3}}
 COLD_TIMEOUT=${COLD_TIMEOUT:-90}
 QUIET=${QUIET:-3}
-PEERS=${PEERS:-gthumb geeqie nsxiv}
+PEERS=${PEERS-gthumb geeqie nsxiv}  # PEERS= for ours alone
 COUNT=${COUNT:-500}
 here=$(cd "$(dirname "$0")" && pwd)
 SHARED=${SHARED_BENCH:-$here/../../shared/bench}
