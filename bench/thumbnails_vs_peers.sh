@@ -26,7 +26,7 @@ IMGS=${2:-}
 RUNS=${3:-${RUNS:-3}}
 COLD_TIMEOUT=${COLD_TIMEOUT:-90}
 QUIET=${QUIET:-3}
-PEERS=${PEERS:-gthumb geeqie nsxiv}
+PEERS=${PEERS-gthumb geeqie nsxiv}  # PEERS= for ours alone
 COUNT=${COUNT:-500}
 here=$(cd "$(dirname "$0")" && pwd)
 SHARED=${SHARED_BENCH:-$here/../../shared/bench}
@@ -122,7 +122,12 @@ start_viewer() { # VIEWER
 # ours: wait for the window, give it the focus, press G.
 open_grid() {
   local win
-  win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$VPID" 2>/dev/null | head -n1)
+  local i
+  for i in $(seq 1000); do  # xdotool's own --sync waits in steps of half a second
+    win=$(xdotool search --onlyvisible --pid "$VPID" 2>/dev/null | head -n1)
+    [[ -n $win ]] && break
+    sleep 0.02
+  done
   [[ -n $win ]] || return 1
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   xdotool key g
@@ -210,6 +215,7 @@ for phase in cold warm; do
     [[ $v != zorvin && $m != none ]] && { [[ -z $best || $m -lt $best ]] && best=$m; }
     printf '  %-8s %7s%s%s%s\n' "$v" "$m" "$(made "$v")" "$ratio" "$(notes "$WORK/$phase.$v")"
   done
+  [[ $phase == cold ]] && echo "  (a viewer that made fewer thumbnails than another is not timed on the same work)"
   [[ -n $best && $ours != none ]] && echo "  ours / best peer: $(awk -v a="$ours" -v b="$best" 'BEGIN {printf "%.2f", a / b}') (goal: at most 0.50)"
 done
 echo "first pixel of the current picture (ms, median of $RUNS)"
