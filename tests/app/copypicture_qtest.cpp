@@ -83,18 +83,10 @@ private:
     {
         TestFiles::Write(Ini, autoRotate ? "[Option]\nAutoRotate=1\n" : "[Option]\nAutoRotate=0\n");
         window = std::make_unique<TfrmMain>(Ini);
-        window->SetStartPath(Folder + name);
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get()) && QTest::qWaitFor([&] {
-                   return window->View() && window->View()->HasImage() && window->View()->CurrentName() == name;
-               });
+        return ShowOn(*window, name);
     }
 
-    void Run(const char* action)
-    {
-        window->UpdateActions();
-        window->Actions().Find(QString::fromLatin1(action))->trigger();
-    }
+    void Run(const char* action) { RunCommand(*window, action); }
 
     std::unique_ptr<TfrmMain> window;
 };

@@ -137,18 +137,10 @@ private:
             }
             return false;
         };
-        window->SetStartPath(Folder + name);
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get()) && QTest::qWaitFor([&] {
-                   return window->View() && window->View()->HasImage() && window->View()->CurrentName() == name;
-               });
+        return ShowOn(*window, name);
     }
 
-    void Run(const char* action)
-    {
-        window->UpdateActions();
-        window->Actions().Find(QString::fromLatin1(action))->trigger();
-    }
+    void Run(const char* action) { RunCommand(*window, action); }
 
     std::unique_ptr<TfrmMain> window;
     QStringList Names;

@@ -4,6 +4,11 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/MainActions.h"
+#include "app/uMain.h"
+#include "display/uZorvinView.h"
 
 #include <memory>
 
@@ -21,6 +26,24 @@ protected:
         Ini = Dir->filePath(QStringLiteral("Zorvin.ini"));
         Folder = Dir->filePath(QStringLiteral("pics")) + QLatin1Char('/');
         return QDir().mkpath(Folder);
+    }
+
+    // Shows the window on Folder + name and waits until its view holds that
+    // picture.
+    bool ShowOn(TfrmMain& window, const QString& name) const
+    {
+        window.SetStartPath(Folder + name);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] {
+                   return window.View() && window.View()->HasImage() && window.View()->CurrentName() == name;
+               });
+    }
+
+    // Runs a command as a menu choice does: its enabling rule first.
+    static void RunCommand(TfrmMain& window, const char* action)
+    {
+        window.UpdateActions();
+        window.Actions().Find(QString::fromLatin1(action))->trigger();
     }
 
     std::unique_ptr<QTemporaryDir> Dir;
