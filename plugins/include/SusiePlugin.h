@@ -209,6 +209,21 @@ typedef int (*SPI_CloseFrames)(void* hFrames);
  * turned, by its EXIF block. */
 typedef int (*SPI_GetPictureOrientation)(const char* buf, intptr_t len, unsigned int flag,
                                          int32_t* lpOrientation, int32_t* lpApplied);
+/* Optional, ours: a quick, smaller picture of data that decodes slowly (a
+ * HEIF or AVIF file's thumbnail item, a JPEG XL's first progressive pass, a
+ * WebP decoded at a reduced scale). Called with the same data as GetPicture
+ * (SPI_INPUT_MEMORY). minLongSide asks for a preview whose longer side has at
+ * least that many pixels (0: any); the plug-in answers only when its preview
+ * costs a small part of the full decode. On SPI_SUCCESS the two blocks hold
+ * the preview exactly as GetPicture's would (same colours as
+ * GetPictureProfile names, same orientation as GetPicture's pixels, so the
+ * viewer turns it as it turns the picture), and *lpFullWidth, *lpFullHeight
+ * the size of the picture GetPicture delivers for this data. A preview whose
+ * aspect ratio differs from the picture's is not given. No preview:
+ * SPI_NOT_SUPPORT with nothing allocated. */
+typedef int (*SPI_GetPicturePreview)(const char* buf, intptr_t len, unsigned int flag, int32_t minLongSide,
+                                     HLOCAL* pHBInfo, HLOCAL* pHBm, int32_t* lpFullWidth,
+                                     int32_t* lpFullHeight);
 /* parent is the viewer's native window id (0 for none); fnc 0 shows the
  * plug-in's version box, 1 its settings dialog. */
 typedef int (*SPI_ConfigurationDlg)(void* parent, int fnc);
