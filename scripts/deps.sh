@@ -35,6 +35,8 @@ PACKAGES=(
   libx11-dev libxext-dev libxtst-dev libxdamage-dev
   # independent tools that make and check test fixtures
   libjpeg-turbo-progs python3-pil
+  # writes the EXIF thumbnails of the thumbnail fixtures
+  libimage-exiftool-perl
   webp libtiff-tools libheif-examples libavif-bin libjxl-tools apngdis
   # littleCMS's own converters and the profiles that colour fixtures are made with
   liblcms2-utils icc-profiles-free colord-data

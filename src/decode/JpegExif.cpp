@@ -11,8 +11,8 @@ int Byte(const QByteArray& bytes, qsizetype i)
     return uint8_t(bytes[i]);
 }
 
-// The position of the FF of the first EXIF APP1 segment and its length
-// field's value; -1 when there is none.
+} // namespace
+
 qsizetype FindExifSegment(const QByteArray& bytes, qsizetype* length)
 {
     if (bytes.size() < 4 || Byte(bytes, 0) != 0xFF || Byte(bytes, 1) != 0xD8)
@@ -43,8 +43,6 @@ qsizetype FindExifSegment(const QByteArray& bytes, qsizetype* length)
     }
     return -1;
 }
-
-} // namespace
 
 bool Load(const QByteArray& bytes, TExifInfo& exif)
 {

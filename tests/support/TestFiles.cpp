@@ -49,4 +49,25 @@ void WriteCameraJpeg(const QString& path, int width, int height, int orientation
                                  + python.readAllStandardError().toStdString());
 }
 
+void WriteJpegWithThumbnail(const QString& path, const QImage& picture, const QImage& thumbnail, bool bigEndian,
+                            int orientation)
+{
+    const QString thumbPath = path + QStringLiteral(".thumb.jpg");
+    if (!picture.save(path, "JPEG", 90) || !thumbnail.save(thumbPath, "JPEG", 90))
+        throw std::runtime_error("cannot write test JPEG " + path.toStdString());
+    QStringList args{QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-overwrite_original"),
+                     QStringLiteral("-ThumbnailImage<=") + thumbPath,
+                     QStringLiteral("-ExifByteOrder=") + (bigEndian ? QStringLiteral("MM") : QStringLiteral("II"))};
+    if (orientation != 0)
+        args << QStringLiteral("-Orientation=%1").arg(orientation);
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), args << path);
+    const bool done = exiftool.waitForFinished(60000) && exiftool.exitStatus() == QProcess::NormalExit
+                      && exiftool.exitCode() == 0;
+    QFile::remove(thumbPath);
+    if (!done)
+        throw std::runtime_error("exiftool cannot embed a thumbnail in " + path.toStdString() + ": "
+                                 + exiftool.readAllStandardError().toStdString());
+}
+
 } // namespace TestFiles

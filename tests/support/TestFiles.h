@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 // Small helpers for tests that work on real files in temporary folders.
@@ -14,5 +15,11 @@ QByteArray Read(const QString& path);
 // with an EXIF orientation, the EXIF segment right after the start marker as
 // cameras write it (no JFIF segment). Made with PIL; throws when that fails.
 void WriteCameraJpeg(const QString& path, int width, int height, int orientation, bool redQuarter = false);
+
+// A JPEG of picture whose EXIF block embeds thumbnail as its IFD1 JPEG, in
+// the given byte order, with an orientation when it is not 0. Written by
+// exiftool; throws when that fails.
+void WriteJpegWithThumbnail(const QString& path, const QImage& picture, const QImage& thumbnail,
+                            bool bigEndian = false, int orientation = 0);
 
 } // namespace TestFiles
