@@ -1,6 +1,7 @@
 #include "thumbnails/ThumbnailMaker.h"
 
 #include "decode/DecodePicture.h"
+#include "thumbnails/EmbeddedThumbnail.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
     }
     const TDecodeParams params = ThumbnailParams(Params, size);
     const TPictureKind kind = KindOfName(file->Path, params.SusieExtensions);
+    // A camera's own thumbnail, when good enough, saves decoding the photo.
+    if (kind == TPictureKind::Jpeg)
+        if (std::optional<EmbeddedThumbnail::TFound> embedded = EmbeddedThumbnail::Take(file->Path, ThumbPixels(size), params))
+            return Keep(*file, size, embedded->Picture, embedded->Original, shared);
     TDecodeResult decoded = DecodeFile(file->Path, kind, params);
     // An animation shows its first frame.
     if (decoded.Picture.isNull() && decoded.Animation && decoded.Animation->FrameCount() > 0)
@@ -50,10 +55,14 @@ TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
             FCache.StoreFailure(*file);
         return { TThumbOutcome::Failed, {}, file->MTime };
     }
-    QImage thumbnail = FitThumbnail(decoded.Picture, size);
-    if (shared) {
-        const QSize original = decoded.ImageSize.isValid() ? decoded.ImageSize : QSize();
-        FCache.Store(*file, size, thumbnail, original);
-    }
-    return { TThumbOutcome::Made, std::move(thumbnail), file->MTime };
+    return Keep(*file, size, decoded.Picture, decoded.ImageSize.isValid() ? decoded.ImageSize : QSize(), shared);
+}
+
+TThumbnail TThumbnailMaker::Keep(const TThumbSource& file, TThumbSize size, const QImage& picture, QSize original,
+                                 bool shared) const
+{
+    QImage thumbnail = FitThumbnail(picture, size);
+    if (shared)
+        FCache.Store(file, size, thumbnail, original);
+    return { TThumbOutcome::Made, std::move(thumbnail), file.MTime };
 }

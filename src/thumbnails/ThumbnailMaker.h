@@ -21,9 +21,10 @@ struct TThumbnail {
 };
 
 // Makes the thumbnail of one file: from the shared cache when it holds a
-// fresh one, else by decoding the file small. A JPEG is decoded by libjpeg at
-// 1/2 to 1/8 of its size (the decode is told the thumbnail's square as its
-// screen), other formats through their readers and plug-ins. Pictures are
+// fresh one, else by decoding the file small. A JPEG gives the thumbnail its
+// camera embedded when that is large enough and of the picture's shape
+// (EmbeddedThumbnail), else libjpeg decodes it at 1/2 to 1/8 of its size
+// (the decode is told the thumbnail's square as its screen); other formats through their readers and plug-ins. Pictures are
 // stored upright and in sRGB, as the other programs that share the cache
 // expect; the view's own monitor colours are applied when drawing. Runs on
 // any thread: it holds only values.
@@ -36,6 +37,10 @@ public:
     const TThumbnailCache& Cache() const { return FCache; }
 
 private:
+    // The thumbnail of a picture made now, stored in the cache when shared.
+    TThumbnail Keep(const TThumbSource& file, TThumbSize size, const QImage& picture, QSize original,
+                    bool shared) const;
+
     TThumbnailCache FCache;
     TDecodeParams Params;
 };

@@ -56,7 +56,7 @@ void WriteJpegWithThumbnail(const QString& path, const QImage& picture, const QI
     if (!picture.save(path, "JPEG", 90) || !thumbnail.save(thumbPath, "JPEG", 90))
         throw std::runtime_error("cannot write test JPEG " + path.toStdString());
     QStringList args{QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-overwrite_original"),
-                     QStringLiteral("-ThumbnailImage<=") + thumbPath,
+                     QStringLiteral("-JFIF:all="), QStringLiteral("-ThumbnailImage<=") + thumbPath,
                      QStringLiteral("-ExifByteOrder=") + (bigEndian ? QStringLiteral("MM") : QStringLiteral("II"))};
     if (orientation != 0)
         args << QStringLiteral("-Orientation=%1").arg(orientation);

@@ -17,7 +17,8 @@ QByteArray Read(const QString& path);
 void WriteCameraJpeg(const QString& path, int width, int height, int orientation, bool redQuarter = false);
 
 // A JPEG of picture whose EXIF block embeds thumbnail as its IFD1 JPEG, in
-// the given byte order, with an orientation when it is not 0. Written by
+// the given byte order, with an orientation when it is not 0, the EXIF
+// segment right after the start marker as cameras write it. Written by
 // exiftool; throws when that fails.
 void WriteJpegWithThumbnail(const QString& path, const QImage& picture, const QImage& thumbnail,
                             bool bigEndian = false, int orientation = 0);

@@ -111,3 +111,44 @@ TEST_F(ThumbnailMakerTest, AnimationShowsItsFirstFrame)
     EXPECT_EQ(made.Image.size(), QSize(128, 64));
     EXPECT_TRUE(Near(made.Image.pixelColor(10, 10), Qt::blue));
 }
+
+// A camera's embedded thumbnail (red here, the photo blue) stands for the
+// photo only when it reaches the size asked and has the photo's shape; the
+// photo's orientation turns it as it turns the photo.
+TEST_F(ThumbnailMakerTest, EmbeddedThumbnailWhenGoodEnough)
+{
+    auto filled = [](int w, int h, QColor colour) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    struct Case {
+        const char* name;
+        QSize photo;
+        QSize embedded;
+        int orientation;
+        TThumbSize size;
+        QColor shown;
+        QSize thumbnail;
+    } cases[] = {
+        {"large enough", {1200, 800}, {240, 160}, 0, TThumbSize::Normal, Qt::red, {128, 85}},
+        {"shape within rounding", {1000, 667}, {192, 128}, 0, TThumbSize::Normal, Qt::red, {128, 85}},
+        {"too small for large", {1200, 800}, {240, 160}, 0, TThumbSize::Large, Qt::blue, {256, 171}},
+        {"4:3 with bars for 3:2", {1200, 800}, {160, 120}, 0, TThumbSize::Normal, Qt::blue, {128, 85}},
+        {"turned upright", {1200, 800}, {240, 160}, 6, TThumbSize::Normal, Qt::red, {85, 128}},
+        {"tall photo", {800, 1200}, {160, 240}, 0, TThumbSize::Normal, Qt::red, {85, 128}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString photo = Photos + QStringLiteral("camera%1.jpg").arg(n++);
+        TestFiles::WriteJpegWithThumbnail(photo, filled(c.photo.width(), c.photo.height(), Qt::blue),
+                                          filled(c.embedded.width(), c.embedded.height(), Qt::red), false,
+                                          c.orientation);
+        const TThumbnail made = Maker().Make(photo, c.size);
+        ASSERT_EQ(made.Outcome, TThumbOutcome::Made) << c.name;
+        EXPECT_LE(std::abs(made.Image.width() - c.thumbnail.width()), 1) << c.name << " " << made.Image.width();
+        EXPECT_LE(std::abs(made.Image.height() - c.thumbnail.height()), 1) << c.name << " " << made.Image.height();
+        const QPoint middle(made.Image.width() / 2, made.Image.height() / 2);
+        EXPECT_TRUE(Near(made.Image.pixelColor(middle), c.shown)) << c.name;
+    }
+}
