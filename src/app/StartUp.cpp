@@ -9,6 +9,7 @@
 #include "app/MainActions.h"
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
+#include "app/ThumbnailHost.h"
 #include "app/Toolbars.h"
 #include "app/uMain.h"
 #include "decode/HeadStartDecode.h"
@@ -66,7 +67,10 @@ bool TStartUp::ReplaceDecodeParams()
 void TStartUp::MonitorProfileChanged()
 {
     TZorvinView* view = FWindow.View();
-    if (ReplaceDecodeParams() && view) {
+    const bool replaced = ReplaceDecodeParams();
+    if (replaced)
+        FWindow.Thumbnails().ApplyColours();
+    if (replaced && view) {
         view->RefreshList();
         view->RefreshView(true);
     }

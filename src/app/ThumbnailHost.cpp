@@ -7,6 +7,7 @@
 #include "app/TImageArea.h"
 #include "app/TMainClient.h"
 #include "app/uMain.h"
+#include "decode/DecodeParams.h"
 #include "display/uZorvinView.h"
 #include "settings/uOption.h"
 #include "thumbnails/ThumbnailProvider.h"
@@ -37,6 +38,7 @@ void TThumbnailHost::EnsureViews()
     FProvider = std::make_unique<TThumbnailProvider>(
         TThumbnailMaker(TThumbnailCache(), FWindow.DecodeParams()), threads);
     FProvider->SetActiveThreads(1);
+    ApplyColours();
     FStrip = new TThumbnailStrip(*FProvider);
     FGrid = new TThumbnailGrid(*FProvider);
     FStrip->hide();
@@ -50,8 +52,17 @@ void TThumbnailHost::EnsureViews()
     connect(FGrid, &TThumbnailGrid::Left, this, [this] { ShowGrid(false); });
 }
 
+void TThumbnailHost::ApplyColours()
+{
+    if (!FProvider)
+        return;
+    const TDecodeParams params = FWindow.DecodeParams();
+    FProvider->SetMonitorColours(params.MonitorProfile, params.ManageColor);
+}
+
 void TThumbnailHost::ApplySettings()
 {
+    ApplyColours();
     const TOption& option = FWindow.Option();
     if (FStrip)
         FStrip->SetStripHeight(option.ThumbStripHeight);

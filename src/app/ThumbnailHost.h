@@ -23,8 +23,12 @@ public:
     TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainClient* client);
     ~TThumbnailHost() override;
 
-    // The strip's visibility and height from the settings.
+    // The strip's visibility and height, and the thumbnails' colours, from
+    // the settings.
     void ApplySettings();
+    // The monitor's profile or colour management changed: the thumbnails
+    // are drawn in the view's colours.
+    void ApplyColours();
     // The list changed (scan, rescan, sort, a file removed or renamed).
     void ListChanged();
     // Another picture became current / is being opened.

@@ -24,9 +24,10 @@ struct TThumbnail {
 // fresh one, else by decoding the file small. A JPEG gives the thumbnail its
 // camera embedded when that is large enough and of the picture's shape
 // (EmbeddedThumbnail), else libjpeg decodes it at 1/2 to 1/8 of its size
-// (the decode is told the thumbnail's square as its screen); other formats through their readers and plug-ins. Pictures are
-// stored upright and in sRGB, as the other programs that share the cache
-// expect; the view's own monitor colours are applied when drawing. Runs on
+// (the decode is told the thumbnail's square as its screen); other formats go
+// through their readers and plug-ins. Pictures are stored upright and in
+// sRGB, as the other programs that share the cache expect; the provider
+// converts them to the monitor's colours as they come into memory. Runs on
 // any thread: it holds only values.
 class TThumbnailMaker {
 public:

@@ -3,12 +3,19 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "decode/ColorTransform.h"
+
 TThumbnailProvider::TThumbnailProvider(TThumbnailMaker maker, int threads, QObject* parent)
     : QObject(parent)
 {
     Workers = std::make_unique<TThumbnailQueue>(std::move(maker), threads, [this](const TThumbJob& job, TThumbnail made) {
+        const TColours colours = Colours();
+        if (colours.Transform && !made.Image.isNull())
+            colours.Transform->Apply(made.Image);
         // Back to the GUI thread; a provider gone meanwhile drops it.
-        QMetaObject::invokeMethod(this, [this, job, made = std::move(made)] { Arrived(job, made); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, made = std::move(made), generation = colours.Generation] { Arrived(job, made, generation); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -62,8 +69,32 @@ bool TThumbnailProvider::ForgetIfChanged(const QString& path)
     return true;
 }
 
-void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made)
+void TThumbnailProvider::SetMonitorColours(const QByteArray& monitorProfile, bool manage)
 {
+    if (manage == ManageColours && (!manage || monitorProfile == MonitorProfile))
+        return;
+    MonitorProfile = monitorProfile;
+    ManageColours = manage;
+    {
+        const std::lock_guard lock(ColoursLock);
+        FColours.Transform = manage ? TColorTransform::Between(QByteArray(), monitorProfile) : nullptr;
+        ++FColours.Generation;
+    }
+    Memory.Clear();
+    emit Recoloured();
+}
+
+TThumbnailProvider::TColours TThumbnailProvider::Colours() const
+{
+    const std::lock_guard lock(ColoursLock);
+    return FColours;
+}
+
+void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made, int generation)
+{
+    // Converted for a monitor no longer in use: asked again since.
+    if (generation != Colours().Generation && !made.Image.isNull())
+        return;
     if (made.Image.isNull())
         FailedFiles.insert(job.Path);
     else

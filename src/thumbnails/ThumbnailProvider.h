@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QHash>
 #include <QSet>
 #include <memory>
+#include <mutex>
 
 #include "thumbnails/ThumbnailMemory.h"
 #include "thumbnails/ThumbnailQueue.h"
@@ -11,7 +13,11 @@
 // The thumbnails of the strip and the grid, on the GUI thread: those in
 // memory at once, the others asked of the workers, most wanted first, and
 // announced by Ready when they arrive. Failed files are remembered so that
-// their cells draw a mark instead of asking again.
+// their cells draw a mark instead of asking again. Thumbnails are held in
+// the monitor's colours, converted from the cache's sRGB once on the worker
+// that made them, as the view converts its pictures.
+class TColorTransform;
+
 class TThumbnailProvider : public QObject {
     Q_OBJECT
 public:
@@ -34,16 +40,31 @@ public:
     // they were made of (another program rewrote it); true when it did.
     bool ForgetIfChanged(const QString& path);
 
+    // The monitor's profile and whether colours are managed, as the view's
+    // decodes have them. A change drops the thumbnails held, which were in
+    // the former colours, and announces Recoloured so the views ask again.
+    void SetMonitorColours(const QByteArray& monitorProfile, bool manage);
+
     TThumbnailQueue& Queue() { return *Workers; }
 
 signals:
     void Ready(const QString& path);
+    void Recoloured();
 
 private:
-    void Arrived(const TThumbJob& job, const TThumbnail& made);
+    struct TColours {
+        std::shared_ptr<const TColorTransform> Transform; // null: drawn as stored
+        int Generation = 0;
+    };
+    TColours Colours() const;
+    void Arrived(const TThumbJob& job, const TThumbnail& made, int generation);
 
     TThumbnailMemory Memory;
     QSet<QString> FailedFiles;
     QHash<QString, qint64> MadeOf; // path -> the file time its thumbnail is of
+    QByteArray MonitorProfile;
+    bool ManageColours = false;
+    mutable std::mutex ColoursLock; // the workers read FColours
+    TColours FColours;
     std::unique_ptr<TThumbnailQueue> Workers;
 };

@@ -21,6 +21,7 @@
 #include "settings/ui/TfrmOptions.h"
 #include "settings/ui/uOptionDlg.h"
 #include "settings/uOption.h"
+#include "thumbnails/ui/ThumbnailStrip.h"
 
 class OptionsCommandTest : public TWindowTestBase {
     Q_OBJECT
@@ -45,6 +46,7 @@ private slots:
     {
         Window.reset();
         Lang::Select(Lang::BuiltInId, {});
+        qunsetenv("XDG_CACHE_HOME");
     }
 
     // The remembered page changes only when the dialog is confirmed; the
@@ -168,6 +170,35 @@ private slots:
         Window->Actions()["actShowOption"]->trigger();
         QTRY_VERIFY2(Near(Corner(), QColor(0, 128, 128)), qPrintable(Corner().name()));
         QCOMPARE(Window->View()->CurrentName(), QStringLiteral("a.bmp"));
+    }
+
+    // The thumbnail strip follows the monitor's colours as the view does:
+    // the dark cyan picture's thumbnail turns dark magenta on the swapped
+    // profile, and back when colours are no longer managed.
+    void thumbnailsFollowTheMonitorProfile()
+    {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(Dir->filePath(QStringLiteral("cache"))));
+        Window->Actions()["actThumbStrip"]->trigger();
+        auto* strip = Window->findChild<TThumbnailStrip*>(QStringLiteral("ThumbnailStrip"));
+        QVERIFY(strip);
+        QTRY_VERIFY(!strip->isHidden() && strip->FileCount() == 2);
+        const auto shown = [strip] { return strip->viewport()->grab().toImage().pixelColor(strip->CellRect(0).center()); };
+        QTRY_VERIFY2(Near(shown(), QColor(0, 128, 128)), qPrintable(shown().name()));
+        const QString swapped = QStringLiteral("/usr/share/color/icc/colord/SwappedRedAndGreen.icc");
+        OnDialog([swapped](TfrmOptionDlg& d) {
+            d.SelectPage(0);
+            d.Page(0)->findChild<QLineEdit*>("edMonitorProfile")->setText(swapped);
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QTRY_VERIFY2(Near(shown(), QColor(128, 0, 128)), qPrintable(shown().name()));
+        OnDialog([](TfrmOptionDlg& d) {
+            d.SelectPage(0);
+            d.Page(0)->findChild<QCheckBox*>("chkManageColor")->click();
+            d.accept();
+        });
+        Window->Actions()["actShowOption"]->trigger();
+        QTRY_VERIFY2(Near(shown(), QColor(0, 128, 128)), qPrintable(shown().name()));
     }
 
 private:

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <utime.h>
 
+#include "ColorFixtures.h"
+#include "TestFiles.h"
 #include "thumbnails/ThumbnailProvider.h"
 #include "thumbnails/ui/ThumbnailGrid.h"
 #include "thumbnails/ui/ThumbnailStrip.h"
@@ -140,6 +142,34 @@ private slots:
         QVERIFY2(now.green() > 200 && now.red() < 40, qPrintable(now.name()));
     }
 
+    // With colours managed for a monitor whose profile swaps red and green,
+    // the red picture's thumbnail is drawn green as the view would draw it,
+    // while the shared cache keeps it red (sRGB); colours unmanaged, it is
+    // drawn as stored again.
+    void thumbnailsInTheMonitorsColours()
+    {
+        const QByteArray swapped = TestFiles::Read(ColorFixtures::Profile(QStringLiteral("SwappedRedAndGreen")));
+        Provider->SetMonitorColours(swapped, true);
+        TThumbnailStrip strip(*Provider);
+        strip.resize(600, 100);
+        strip.SetStripHeight(100);
+        strip.SetFiles(Paths, 0);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        const QPoint centre = strip.CellRect(0).center();
+        QTRY_VERIFY(IsGreen(strip.viewport()->grab().toImage().pixelColor(centre)));
+        const TThumbnailCache cache(Dir->path() + QStringLiteral("/cache"));
+        const QImage cached(cache.PathOf(*TThumbSource::Of(Paths.first()), TThumbSize::Normal));
+        QVERIFY(IsRed(cached.pixelColor(cached.width() / 2, cached.height() / 2)));
+
+        QSignalSpy recoloured(Provider.get(), &TThumbnailProvider::Recoloured);
+        Provider->SetMonitorColours(swapped, true);
+        QCOMPARE(recoloured.size(), 0); // the same colours: the thumbnails held stay
+        Provider->SetMonitorColours(swapped, false);
+        QCOMPARE(recoloured.size(), 1);
+        QTRY_VERIFY(IsRed(strip.viewport()->grab().toImage().pixelColor(centre)));
+    }
+
 private:
     static int FourColumns(const TThumbnailGrid& grid)
     {
@@ -147,6 +177,7 @@ private:
     }
 
     static bool IsRed(QColor c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }
+    static bool IsGreen(QColor c) { return c.green() > 230 && c.red() < 30 && c.blue() < 30; }
 
     std::unique_ptr<QTemporaryDir> Dir;
     QStringList Paths;

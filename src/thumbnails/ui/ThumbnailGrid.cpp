@@ -37,6 +37,10 @@ TThumbnailGrid::TThumbnailGrid(TThumbnailProvider& provider, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(CellHeight / 4);
     connect(&Provider, &TThumbnailProvider::Ready, viewport(), [this] { viewport()->update(); });
+    connect(&Provider, &TThumbnailProvider::Recoloured, viewport(), [this] {
+        AskForVisible();
+        viewport()->update();
+    });
 }
 
 void TThumbnailGrid::SetFiles(const QStringList& paths, int current)

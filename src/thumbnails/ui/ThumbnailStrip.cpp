@@ -19,6 +19,10 @@ TThumbnailStrip::TThumbnailStrip(TThumbnailProvider& provider, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     SetStripHeight(96);
     connect(&Provider, &TThumbnailProvider::Ready, viewport(), [this] { viewport()->update(); });
+    connect(&Provider, &TThumbnailProvider::Recoloured, viewport(), [this] {
+        AskForVisible();
+        viewport()->update();
+    });
 }
 
 void TThumbnailStrip::SetStripHeight(int height)
