@@ -4,11 +4,24 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cmath>
+
 namespace {
 
-constexpr int Pad = 4;
+constexpr int Pad = ThumbnailCellPad;
+
+// On whole device pixels: half a pixel off would blur every pixel.
+qreal OnDevicePixel(qreal at, qreal ratio)
+{
+    return std::round(at * ratio) / ratio;
+}
 
 } // namespace
+
+TThumbSize ThumbSizeFor(int side, qreal ratio)
+{
+    return side * ratio > ThumbPixels(TThumbSize::Normal) ? TThumbSize::Large : TThumbSize::Normal;
+}
 
 void DrawThumbnailCell(QPainter& painter, const QRect& cell, const TCellLook& look)
 {
@@ -18,14 +31,18 @@ void DrawThumbnailCell(QPainter& painter, const QRect& cell, const TCellLook& lo
     const int nameHeight = look.Name.isEmpty() ? 0 : painter.fontMetrics().height() + Pad;
     const QRect square = cell.adjusted(Pad, Pad, -Pad, -Pad - nameHeight);
     if (!look.Thumbnail.isNull()) {
-        // Drawn at its own size when it fits, so a thumbnail is never blurred
-        // by a second scaling; shrunk to fit otherwise.
-        QSize size = look.Thumbnail.size();
+        // Drawn at its own size in device pixels when it fits, so a
+        // thumbnail is never blurred by a second scaling; shrunk to fit
+        // otherwise.
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        QSizeF size = QSizeF(look.Thumbnail.size()) / ratio;
         if (size.width() > square.width() || size.height() > square.height())
-            size.scale(square.size(), Qt::KeepAspectRatio);
-        const QRect target(square.center() - QPoint(size.width() / 2, size.height() / 2), size);
+            size.scale(QSizeF(square.size()), Qt::KeepAspectRatio);
+        const QPointF centre = QRectF(square).center();
+        const QPointF topLeft(OnDevicePixel(centre.x() - size.width() / 2, ratio),
+                              OnDevicePixel(centre.y() - size.height() / 2, ratio));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(target, look.Thumbnail);
+        painter.drawImage(QRectF(topLeft, size), look.Thumbnail);
     } else {
         painter.setPen(QPen(palette.color(QPalette::Mid), 1, look.Failed ? Qt::SolidLine : Qt::DotLine));
         const QRect box = square.adjusted(square.width() / 4, square.height() / 4, -square.width() / 4, -square.height() / 4);

@@ -62,6 +62,13 @@ void TThumbnailGrid::Select(int index)
     viewport()->update();
 }
 
+// The grid's thumbnails are the normal size's square on an ordinary
+// screen, large ones on a dense screen.
+TThumbSize TThumbnailGrid::ThumbSize() const
+{
+    return ThumbSizeFor(ThumbPixels(TThumbSize::Normal), viewport()->devicePixelRatioF());
+}
+
 int TThumbnailGrid::Columns() const
 {
     return std::max(1, viewport()->width() / CellWidth);
@@ -115,15 +122,17 @@ void TThumbnailGrid::ScrollToSelection()
 // above: scrolling on finds them made.
 void TThumbnailGrid::AskForVisible()
 {
+    AskedSize = ThumbSize();
     if (Paths.isEmpty() || !isVisible())
         return;
     const int columns = Columns();
     const int firstRow = verticalScrollBar()->value() / CellHeight;
     const int rows = viewport()->height() / CellHeight + 1;
+    const TThumbSize size = AskedSize;
     std::vector<TThumbJob> jobs;
     auto add = [&](int fromRow, int toRow) {
         for (int i = std::max(0, fromRow * columns); i < std::min(int(Paths.size()), toRow * columns); ++i)
-            jobs.push_back({ Paths[i], TThumbSize::Normal });
+            jobs.push_back({ Paths[i], size });
     };
     add(firstRow, firstRow + rows);
     add(firstRow + rows, firstRow + 2 * rows);
@@ -138,11 +147,15 @@ void TThumbnailGrid::paintEvent(QPaintEvent*)
     if (Paths.isEmpty())
         return;
     const int columns = Columns();
+    const TThumbSize size = ThumbSize();
+    // Moved to a screen of another density: the cells want the other size.
+    if (size != AskedSize)
+        QMetaObject::invokeMethod(this, [this] { AskForVisible(); }, Qt::QueuedConnection);
     const int first = verticalScrollBar()->value() / CellHeight * columns;
     const int last = std::min(int(Paths.size()), first + (viewport()->height() / CellHeight + 2) * columns);
     for (int i = first; i < last; ++i) {
         const QString& path = Paths[i];
-        TCellLook look { Provider.Thumbnail(path, TThumbSize::Normal), Provider.HasFailed(path), i == Current,
+        TCellLook look { Provider.Thumbnail(path, size), Provider.HasFailed(path), i == Current,
                          QFileInfo(path).fileName() };
         DrawThumbnailCell(painter, CellRect(i), look);
     }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "thumbnails/GridNavigation.h"
+#include "thumbnails/ThumbnailCache.h"
 
 class TThumbnailProvider;
 
@@ -24,6 +25,7 @@ public:
     void Select(int index);
     TGridShape Shape() const;
     QRect CellRect(int index) const; // in the viewport's coordinates
+    TThumbSize ThumbSize() const;    // the thumbnails drawn
 
     static constexpr int CellWidth = 148;
     static constexpr int CellHeight = 168;
@@ -51,4 +53,5 @@ private:
     TThumbnailProvider& Provider;
     QStringList Paths;
     int Current = -1;
+    TThumbSize AskedSize = TThumbSize::Normal; // of the cells last asked for
 };

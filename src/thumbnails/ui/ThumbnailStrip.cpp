@@ -43,14 +43,10 @@ int TThumbnailStrip::CellSide() const
     return StripHeight;
 }
 
-namespace {
-
-TThumbSize SizeFor(int side)
+TThumbSize TThumbnailStrip::ThumbSize() const
 {
-    return side > 128 + 8 ? TThumbSize::Large : TThumbSize::Normal;
+    return ThumbSizeFor(CellSide() - 2 * ThumbnailCellPad, viewport()->devicePixelRatioF());
 }
-
-} // namespace
 
 void TThumbnailStrip::SetFiles(const QStringList& paths, int current)
 {
@@ -105,12 +101,13 @@ void TThumbnailStrip::KeepCurrentInView()
 
 void TThumbnailStrip::AskForVisible()
 {
+    AskedSize = ThumbSize();
     if (Paths.isEmpty() || !isVisible())
         return;
     const int side = CellSide();
     const int first = horizontalScrollBar()->value() / side;
     const int count = viewport()->width() / side + 2;
-    const TThumbSize size = SizeFor(side);
+    const TThumbSize size = AskedSize;
     std::vector<TThumbJob> jobs;
     // The current one, then the visible ones, then a screenful either side.
     if (CurrentIndex >= 0)
@@ -131,7 +128,10 @@ void TThumbnailStrip::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Window));
     const int side = CellSide();
-    const TThumbSize size = SizeFor(side);
+    const TThumbSize size = ThumbSize();
+    // Moved to a screen of another density: the cells want the other size.
+    if (size != AskedSize)
+        QMetaObject::invokeMethod(this, [this] { AskForVisible(); }, Qt::QueuedConnection);
     const int first = horizontalScrollBar()->value() / side;
     const int last = std::min(int(Paths.size()), first + viewport()->width() / side + 2);
     for (int i = first; i < last; ++i) {

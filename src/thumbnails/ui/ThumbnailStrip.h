@@ -3,12 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QStringList>
 
+#include "thumbnails/ThumbnailCache.h"
+
 class TThumbnailProvider;
 
 // A row of the folder's thumbnails along the bottom of the window: the
 // current picture is marked and kept in view, a click opens a picture
 // (Opened), the wheel scrolls. Its height (64 to 256 pixels) sets the cells'
-// size; thumbnails come from the large size above 128 pixels.
+// size; thumbnails come from the large size above 128 device pixels.
 class TThumbnailStrip : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     int Current() const { return CurrentIndex; }
     int FileCount() const { return int(Paths.size()); }
     QRect CellRect(int index) const; // in the viewport's coordinates
+    // The thumbnails drawn: large once the cells' device pixels exceed the
+    // normal size.
+    TThumbSize ThumbSize() const;
 
 signals:
     void Opened(int index);
@@ -49,4 +54,5 @@ private:
     QStringList Paths;
     int CurrentIndex = -1;
     int StripHeight = 96;
+    TThumbSize AskedSize = TThumbSize::Normal; // of the cells last asked for
 };
