@@ -3,7 +3,8 @@
 # on Xvfb): a checkerboard of single pixels at actual size reaches the
 # screen as single pixels, not as 2 x 2 blocks or grey; a picture dragged
 # by hand at actual size follows the mouse exactly, screen pixel for screen
-# pixel.
+# pixel; the thumbnail grid (G) asks for large thumbnails and shows the
+# checkerboard's one to one too.
 # Usage: highdensity.sh <path of the built zorvin binary>
 BINARY=${1:?usage: highdensity.sh <zorvin binary>}
 NAME=highdensity
@@ -109,4 +110,45 @@ done
   || fail "a drag of 80 screen pixels moved the picture from column $BEFORE to ${AFTER:-?}"
 stop
 
-echo "PASS: at twice the density a one-pixel checkerboard at actual size stays one pixel per screen pixel; a drag follows the mouse"
+# The grid: the board's large thumbnail (its own 256 pixels) lands in the
+# shared cache and shows as single pixels somewhere in the window.
+export XDG_CACHE_HOME="$WORK/cache"
+start "${PICS}board.bmp"
+WID=$(wait_title "${P}board\\.bmp.*")
+[[ -n "$WID" ]] || fail "grid: no window on the board"
+xdotool key --window "$WID" g
+crisp_block() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$WORK/grid.png" 2>/dev/null
+  /usr/bin/python3 - "$WORK/grid.png" <<'PY'
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("L")
+w, h = shot.size
+px = shot.load()
+def crisp(x0, y0, n=24):
+    for y in range(y0, y0 + n):
+        for x in range(x0, x0 + n):
+            v = px[x, y]
+            if v not in (0, 255) or v == px[x + 1, y] or v == px[x, y + 1]:
+                return False
+    return True
+sys.exit(0 if any(crisp(x, y) for y in range(0, h - 30, 6) for x in range(0, w - 30, 6)) else 1)
+PY
+}
+for _ in $(seq 50); do
+  crisp_block "$WID" && break
+  sleep 0.2
+done
+crisp_block "$WID" || fail "the grid does not show the board's thumbnail one pixel per screen pixel"
+stop
+/usr/bin/python3 - "$XDG_CACHE_HOME/thumbnails" "${PICS}board.bmp" <<'PY' || fail "no large thumbnail of the board in the shared cache"
+import sys, hashlib, os, urllib.parse
+from PIL import Image
+root, path = sys.argv[1], sys.argv[2]
+uri = "file://" + urllib.parse.quote(os.path.abspath(path), safe="/!$&'()*+,-.:=@_~")
+thumb = Image.open(os.path.join(root, "large", hashlib.md5(uri.encode()).hexdigest() + ".png"))
+assert thumb.size == (256, 256), thumb.size
+PY
+
+echo "PASS: at twice the density a one-pixel checkerboard at actual size stays one pixel per screen pixel; a drag follows the mouse; the thumbnail grid shows large thumbnails one to one"
