@@ -8,6 +8,7 @@
 # is sRGB, Manage=0 shows the stored values and a MonitorProfile file named
 # in Zorvin.ini stands for the display's profile. The wallpaper file is
 # written in the colours shown; the properties window names both profiles.
+# The thumbnail strip shows in the monitor's colours and follows it too.
 # Usage: colour.sh <path of the built zorvin binary>; SET_ROOT_PROPERTY names
 # the helper that writes the property (built with the tests).
 BINARY=${1:?usage: colour.sh <zorvin binary>}
@@ -83,6 +84,54 @@ printf 'not an ICC profile at all' > "$WORK/garbage.icc"
 expect_colour "$WID" "$PLAIN_ON_SRGB" "a garbage display profile is not taken as sRGB"
 stop
 
+# The strip: the untagged picture's thumbnail (the picture shown is grey)
+# in the display's colours, following a new profile, while the shared cache
+# keeps it in sRGB.
+mkdir "$WORK/strip" && cp "${PICS}b_plain.jpg" "$WORK/strip/"
+/usr/bin/python3 -c "
+import sys
+from PIL import Image
+Image.new('RGB', (200, 150), (128, 128, 128)).save(sys.argv[1], quality=95)" "$WORK/strip/0_grey.jpg"
+# Waits until window $1 shows a block of about the colour "R G B" ($2).
+wait_block() {
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$WORK/shot.png" 2>/dev/null
+    /usr/bin/python3 - "$WORK/shot.png" $2 <<'PY' && return 0
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+want = [int(v) for v in sys.argv[2:5]]
+w, h = shot.size
+px = shot.load()
+near = lambda x, y: all(abs(px[x, y][k] - want[k]) < 12 for k in range(3))
+sys.exit(0 if any(all(near(x + i, y + j) for i in range(0, 8, 2) for j in range(0, 8, 2))
+                  for y in range(0, h - 8, 4) for x in range(0, w - 8, 4)) else 1)
+PY
+    sleep 0.1
+  done
+  return 1
+}
+export XDG_CACHE_HOME="$WORK/cache"
+printf '[Option]\nThumbStrip=1\n' > "$INI"
+"$SET" _ICC_PROFILE "$SWAPPED"
+start "$WORK/strip/0_grey.jpg"
+WID=$(wait_title ".*0_grey\\.jpg.*")
+[[ -n "$WID" ]] || fail "no window on the grey picture: $(tail -n 5 "$WORK/viewer.log")"
+wait_block "$WID" "$PLAIN_ON_SWAPPED" || fail "the strip's thumbnail is not in the display's colours"
+"$SET" _ICC_PROFILE "$ICC/sRGB.icc"
+wait_block "$WID" "$PLAIN_ON_SRGB" || fail "the strip's thumbnail does not follow a new display profile"
+stop
+/usr/bin/python3 - "$XDG_CACHE_HOME/thumbnails/normal" "$PLAIN_STORED" <<'PY' || fail "the cached thumbnail is not in sRGB"
+import sys, glob
+from PIL import Image
+want = [int(v) for v in sys.argv[2].split()]
+found = [Image.open(p).convert("RGB") for p in glob.glob(sys.argv[1] + "/*.png")]
+assert any(all(abs(t.getpixel((t.width // 2, t.height // 2))[k] - want[k]) < 12 for k in range(3)) for t in found)
+PY
+unset XDG_CACHE_HOME
+rm -f "$INI"
+
 # Manage=0: the stored values, whatever the display's profile.
 "$SET" _ICC_PROFILE "$SWAPPED"
 printf '[Color]\nManage=0\n' > "$INI"
@@ -132,4 +181,4 @@ done
 stop
 grep -qx "MonitorProfile=$SWAPPED" "$INI" || fail "MonitorProfile was not kept in Zorvin.ini"
 
-echo "PASS: pictures converted into the display's profile and followed, garbage as sRGB, Manage=0, MonitorProfile, the wallpaper in the monitor's colours, the profiles in the properties window"
+echo "PASS: pictures converted into the display's profile and followed, garbage as sRGB, Manage=0, MonitorProfile, the wallpaper in the monitor's colours, the profiles in the properties window, the thumbnail strip in the monitor's colours"
