@@ -69,7 +69,7 @@ void TStartUp::MonitorProfileChanged()
     TZorvinView* view = FWindow.View();
     const bool replaced = ReplaceDecodeParams();
     if (replaced)
-        FWindow.Thumbnails().ApplyColours();
+        FWindow.Thumbnails().ApplyColors();
     if (replaced && view) {
         view->RefreshList();
         view->RefreshView(true);

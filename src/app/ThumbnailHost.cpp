@@ -38,7 +38,7 @@ void TThumbnailHost::EnsureViews()
     FProvider = std::make_unique<TThumbnailProvider>(
         TThumbnailMaker(TThumbnailCache(), FWindow.DecodeParams()), threads);
     FProvider->SetActiveThreads(1);
-    ApplyColours();
+    ApplyColors();
     FStrip = new TThumbnailStrip(*FProvider);
     FGrid = new TThumbnailGrid(*FProvider);
     FStrip->hide();
@@ -52,17 +52,17 @@ void TThumbnailHost::EnsureViews()
     connect(FGrid, &TThumbnailGrid::Left, this, [this] { ShowGrid(false); });
 }
 
-void TThumbnailHost::ApplyColours()
+void TThumbnailHost::ApplyColors()
 {
     if (!FProvider)
         return;
     const TDecodeParams params = FWindow.DecodeParams();
-    FProvider->SetMonitorColours(params.MonitorProfile, params.ManageColor);
+    FProvider->SetMonitorColors(params.MonitorProfile, params.ManageColor);
 }
 
 void TThumbnailHost::ApplySettings()
 {
-    ApplyColours();
+    ApplyColors();
     const TOption& option = FWindow.Option();
     if (FStrip)
         FStrip->SetStripHeight(option.ThumbStripHeight);

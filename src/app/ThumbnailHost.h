@@ -28,7 +28,7 @@ public:
     void ApplySettings();
     // The monitor's profile or colour management changed: the thumbnails
     // are drawn in the view's colours.
-    void ApplyColours();
+    void ApplyColors();
     // The list changed (scan, rescan, sort, a file removed or renamed).
     void ListChanged();
     // Another picture became current / is being opened.

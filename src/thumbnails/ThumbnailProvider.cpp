@@ -9,12 +9,12 @@ TThumbnailProvider::TThumbnailProvider(TThumbnailMaker maker, int threads, QObje
     : QObject(parent)
 {
     Workers = std::make_unique<TThumbnailQueue>(std::move(maker), threads, [this](const TThumbJob& job, TThumbnail made) {
-        const TColours colours = Colours();
-        if (colours.Transform && !made.Image.isNull())
-            colours.Transform->Apply(made.Image);
+        const TColors colors = Colors();
+        if (colors.Transform && !made.Image.isNull())
+            colors.Transform->Apply(made.Image);
         // Back to the GUI thread; a provider gone meanwhile drops it.
         QMetaObject::invokeMethod(
-            this, [this, job, made = std::move(made), generation = colours.Generation] { Arrived(job, made, generation); },
+            this, [this, job, made = std::move(made), generation = colors.Generation] { Arrived(job, made, generation); },
             Qt::QueuedConnection);
     });
 }
@@ -69,31 +69,31 @@ bool TThumbnailProvider::ForgetIfChanged(const QString& path)
     return true;
 }
 
-void TThumbnailProvider::SetMonitorColours(const QByteArray& monitorProfile, bool manage)
+void TThumbnailProvider::SetMonitorColors(const QByteArray& monitorProfile, bool manage)
 {
-    if (manage == ManageColours && (!manage || monitorProfile == MonitorProfile))
+    if (manage == ManageColors && (!manage || monitorProfile == MonitorProfile))
         return;
     MonitorProfile = monitorProfile;
-    ManageColours = manage;
+    ManageColors = manage;
     {
-        const std::lock_guard lock(ColoursLock);
-        FColours.Transform = manage ? TColorTransform::Between(QByteArray(), monitorProfile) : nullptr;
-        ++FColours.Generation;
+        const std::lock_guard lock(ColorsLock);
+        FColors.Transform = manage ? TColorTransform::Between(QByteArray(), monitorProfile) : nullptr;
+        ++FColors.Generation;
     }
     Memory.Clear();
-    emit Recoloured();
+    emit Recolored();
 }
 
-TThumbnailProvider::TColours TThumbnailProvider::Colours() const
+TThumbnailProvider::TColors TThumbnailProvider::Colors() const
 {
-    const std::lock_guard lock(ColoursLock);
-    return FColours;
+    const std::lock_guard lock(ColorsLock);
+    return FColors;
 }
 
 void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made, int generation)
 {
     // Converted for a monitor no longer in use: asked again since.
-    if (generation != Colours().Generation && !made.Image.isNull())
+    if (generation != Colors().Generation && !made.Image.isNull())
         return;
     if (made.Image.isNull())
         FailedFiles.insert(job.Path);

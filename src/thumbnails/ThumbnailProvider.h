@@ -42,29 +42,29 @@ public:
 
     // The monitor's profile and whether colours are managed, as the view's
     // decodes have them. A change drops the thumbnails held, which were in
-    // the former colours, and announces Recoloured so the views ask again.
-    void SetMonitorColours(const QByteArray& monitorProfile, bool manage);
+    // the former colours, and announces Recolored so the views ask again.
+    void SetMonitorColors(const QByteArray& monitorProfile, bool manage);
 
     TThumbnailQueue& Queue() { return *Workers; }
 
 signals:
     void Ready(const QString& path);
-    void Recoloured();
+    void Recolored();
 
 private:
-    struct TColours {
+    struct TColors {
         std::shared_ptr<const TColorTransform> Transform; // null: drawn as stored
         int Generation = 0;
     };
-    TColours Colours() const;
+    TColors Colors() const;
     void Arrived(const TThumbJob& job, const TThumbnail& made, int generation);
 
     TThumbnailMemory Memory;
     QSet<QString> FailedFiles;
     QHash<QString, qint64> MadeOf; // path -> the file time its thumbnail is of
     QByteArray MonitorProfile;
-    bool ManageColours = false;
-    mutable std::mutex ColoursLock; // the workers read FColours
-    TColours FColours;
+    bool ManageColors = false;
+    mutable std::mutex ColorsLock; // the workers read FColors
+    TColors FColors;
     std::unique_ptr<TThumbnailQueue> Workers;
 };

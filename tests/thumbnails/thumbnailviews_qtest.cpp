@@ -149,7 +149,7 @@ private slots:
     void thumbnailsInTheMonitorsColours()
     {
         const QByteArray swapped = TestFiles::Read(ColorFixtures::Profile(QStringLiteral("SwappedRedAndGreen")));
-        Provider->SetMonitorColours(swapped, true);
+        Provider->SetMonitorColors(swapped, true);
         TThumbnailStrip strip(*Provider);
         strip.resize(600, 100);
         strip.SetStripHeight(100);
@@ -162,10 +162,10 @@ private slots:
         const QImage cached(cache.PathOf(*TThumbSource::Of(Paths.first()), TThumbSize::Normal));
         QVERIFY(IsRed(cached.pixelColor(cached.width() / 2, cached.height() / 2)));
 
-        QSignalSpy recoloured(Provider.get(), &TThumbnailProvider::Recoloured);
-        Provider->SetMonitorColours(swapped, true);
+        QSignalSpy recoloured(Provider.get(), &TThumbnailProvider::Recolored);
+        Provider->SetMonitorColors(swapped, true);
         QCOMPARE(recoloured.size(), 0); // the same colours: the thumbnails held stay
-        Provider->SetMonitorColours(swapped, false);
+        Provider->SetMonitorColors(swapped, false);
         QCOMPARE(recoloured.size(), 1);
         QTRY_VERIFY(IsRed(strip.viewport()->grab().toImage().pixelColor(centre)));
     }

@@ -37,7 +37,7 @@ TThumbnailGrid::TThumbnailGrid(TThumbnailProvider& provider, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(CellHeight / 4);
     connect(&Provider, &TThumbnailProvider::Ready, viewport(), [this] { viewport()->update(); });
-    connect(&Provider, &TThumbnailProvider::Recoloured, viewport(), [this] {
+    connect(&Provider, &TThumbnailProvider::Recolored, viewport(), [this] {
         AskForVisible();
         viewport()->update();
     });

@@ -19,7 +19,7 @@ TThumbnailStrip::TThumbnailStrip(TThumbnailProvider& provider, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     SetStripHeight(96);
     connect(&Provider, &TThumbnailProvider::Ready, viewport(), [this] { viewport()->update(); });
-    connect(&Provider, &TThumbnailProvider::Recoloured, viewport(), [this] {
+    connect(&Provider, &TThumbnailProvider::Recolored, viewport(), [this] {
         AskForVisible();
         viewport()->update();
     });
