@@ -88,6 +88,9 @@ TEST_P(ExifThumbnailTest, FindsTheEmbeddedJpeg)
     EXPECT_EQ(found.size(), QSize(150, 100));
     EXPECT_GT(found.pixelColor(75, 50).red(), 230);
     EXPECT_LT(found.pixelColor(75, 50).blue(), 30);
+    // Behind a JFIF segment, as many writers put one first.
+    const QByteArray jfif("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    EXPECT_EQ(Find(QByteArray(file.Bytes).insert(2, jfif)), Find(file.Bytes));
 
     const QString plain = Dir.path() + QStringLiteral("/plain.jpg");
     TestFiles::WriteCameraJpeg(plain, 64, 48, 6);
