@@ -285,15 +285,19 @@ std::optional<int> DecodeInflated(const uint8_t* data, size_t size, PluginKit::T
 
 int Decode(const uint8_t* data, size_t size, PluginKit::TOutput& out, PluginKit::TOutput* progress)
 {
-    PluginKit::TOutput& report = progress ? *progress : out;
-    if (const std::optional<int> result = DecodeInflated(data, size, out, report))
+    if (const std::optional<int> result = DecodeInflated(data, size, out, progress ? *progress : out))
         return *result;
+    return DecodeWithLibpng(data, size, out, progress);
+}
+
+int DecodeWithLibpng(const uint8_t* data, size_t size, PluginKit::TOutput& out, PluginKit::TOutput* progress)
+{
     TReader reader;
     if (!reader.Info)
         return SPI_NO_MEMORY;
     TSource source{data, size, 0};
     png_set_read_fn(reader.Png, &source, ReadData);
-    return ReadRows(reader.Png, reader.Info, out, report);
+    return ReadRows(reader.Png, reader.Info, out, progress ? *progress : out);
 }
 
 ProfileKit::TIcc Profile(const uint8_t* data, size_t size)
