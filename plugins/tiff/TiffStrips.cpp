@@ -18,10 +18,10 @@ namespace {
 constexpr int64_t ThreadedPixels = 1 << 20;
 constexpr unsigned MaxThreads = 8;
 
-// What the threads share: the next strip to take, how many rows are done,
-// and whether a strip failed or the viewer asked to stop.
+// What the threads share: how many rows are done, and whether a strip
+// failed or the viewer asked to stop.
 struct TShared {
-    std::atomic<uint32_t> Next{0};
+    unsigned Threads = 1;
     std::atomic<int64_t> Rows{0};
     std::atomic<bool> Failed{false};
     std::atomic<bool> Stopped{false};
@@ -49,9 +49,12 @@ void PutRow(const TLayout& layout, const uint8_t* row, uint8_t* picture, TiffOri
     }
 }
 
-// Takes strips until none is left, one fails or the viewer stops. The
-// first thread (report set) also reports the progress, which only it may.
-void Work(TIFF* tiff, const TLayout& layout, uint8_t* picture, TShared& shared, PluginKit::TOutput* report)
+// Reads strips index, index + threads, ... until none is left, one fails
+// or the viewer stops. (Strips of a photo take about equally long, so
+// every thread gets its share, and the same share on every run.) The first
+// thread (report set) also reports the progress, which only it may.
+void Work(TIFF* tiff, const TLayout& layout, uint8_t* picture, TShared& shared, unsigned index,
+          PluginKit::TOutput* report)
 {
     const tmsize_t scanline = TIFFScanlineSize(tiff);
     const uint32_t strips = TIFFNumberOfStrips(tiff);
@@ -60,10 +63,9 @@ void Work(TIFF* tiff, const TLayout& layout, uint8_t* picture, TShared& shared, 
         shared.Failed = true;
         return;
     }
-    for (;;) {
+    for (uint32_t strip = index;; strip += shared.Threads) {
         if (shared.Failed || shared.Stopped)
             return;
-        const uint32_t strip = shared.Next++;
         const int64_t first = int64_t(strip) * layout.RowsPerStrip;
         if (strip >= strips || first >= layout.Height)
             return;
@@ -137,16 +139,22 @@ std::optional<int> Read(TIFF* tiff, const TLayout& layout, PluginKit::TOutput& o
     const auto* source = static_cast<const TiffRead::TSource*>(TIFFClientdata(tiff));
     const unsigned count = ThreadCount(layout, TIFFNumberOfStrips(tiff), threads);
     TShared shared;
+    shared.Threads = count;
     {
         // Each further thread on a handle of its own; the first is this one.
         std::vector<std::unique_ptr<THandle>> handles;
         std::vector<std::jthread> helpers;
         for (unsigned i = 1; i < count; ++i) {
             handles.push_back(std::make_unique<THandle>(*source, TIFFCurrentDirectory(tiff)));
-            if (TIFF* own = handles.back()->Tiff.get())
-                helpers.emplace_back(Work, own, std::cref(layout), out.Row(0), std::ref(shared), nullptr);
+            TIFF* own = handles.back()->Tiff.get();
+            if (!own) {
+                shared.Failed = true;
+                break;
+            }
+            helpers.emplace_back(Work, own, std::cref(layout), out.Row(0), std::ref(shared), i, nullptr);
         }
-        Work(tiff, layout, out.Row(0), shared, &out);
+        if (!shared.Failed)
+            Work(tiff, layout, out.Row(0), shared, 0, &out);
     }
     if (shared.Failed)
         return std::nullopt;
