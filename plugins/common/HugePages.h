@@ -8,8 +8,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace HugePages {
 
@@ -48,6 +53,45 @@ public:
 
     uint8_t* Data = nullptr;
     size_t Bytes = 0;
+};
+
+// Faults the pages of [data, data + size) in without writing to them
+// (MADV_POPULATE_WRITE, Linux 5.14), so that another thread may fill them
+// meanwhile; nothing on kernels without it.
+inline void Populate(void* data, size_t size)
+{
+    constexpr int PopulateWrite = 23;  // MADV_POPULATE_WRITE, absent from older headers
+    constexpr size_t Piece = size_t(8) << 20;  // the filling thread may follow closely
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + 4095) & ~uintptr_t(4095);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(data) + size;
+    for (uintptr_t at = begin; at + 4096 <= end; at += Piece) {
+        const size_t length = std::min<uintptr_t>(Piece, (end - at) & ~uintptr_t(4095));
+        if (madvise(reinterpret_cast<void*>(at), length, PopulateWrite) != 0)
+            return;
+    }
+}
+
+// Populates the ranges in turn on a thread of its own while this one works
+// (a fault that costs microseconds on a virtual machine then costs it on
+// the other core); joined when this object goes. Without a thread, nothing.
+class TPrefault {
+public:
+    explicit TPrefault(std::initializer_list<std::pair<void*, size_t>> ranges) : Ranges(ranges)
+    {
+        try {
+            Thread = std::jthread([this] {
+                for (const auto& [data, size] : Ranges)
+                    Populate(data, size);
+            });
+        } catch (...) {
+        }
+    }
+    TPrefault(const TPrefault&) = delete;
+    TPrefault& operator=(const TPrefault&) = delete;
+
+private:
+    std::vector<std::pair<void*, size_t>> Ranges;
+    std::jthread Thread;
 };
 
 } // namespace HugePages

@@ -77,8 +77,13 @@ int ReadRows(png_structp png, png_infop info, PluginKit::TOutput& out, PluginKit
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4)
         return SPI_NOT_SUPPORT;
-    if (const int r = out.Begin(width, height); r != SPI_SUCCESS)
-        return r;
+    // The fast path may have begun the picture already, from the same header.
+    if (out.Width == 0) {
+        if (const int r = out.Begin(width, height); r != SPI_SUCCESS)
+            return r;
+    } else if (out.Width != width || out.Height != height) {
+        return SPI_FILE_READ_ERROR;
+    }
     const int64_t total = int64_t(passes) * height;
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
@@ -229,7 +234,8 @@ struct TInflater {
 // at once (libdeflate) into a buffer of the exact size the header implies,
 // then each row unfiltered and converted straight into the picture. Nothing
 // when it does not apply or the stream is anything but exactly the rows
-// (libpng then decodes the picture and judges the damage), else the result.
+// (libpng then decodes the picture, into out if begun, and judges the
+// damage), else the result.
 std::optional<int> DecodeInflated(const uint8_t* data, size_t size, PluginKit::TOutput& out,
                                   PluginKit::TOutput& progress)
 {
@@ -255,16 +261,20 @@ std::optional<int> DecodeInflated(const uint8_t* data, size_t size, PluginKit::T
     const size_t rawSize = size_t(height) * (rowBytes + 1);
     HugePages::TBuffer raw(rawSize);
     TInflater inflater;
+    if (!raw.Data || !inflater.D)
+        return std::nullopt;
+    if (const int r = out.Begin(format.Width, height); r != SPI_SUCCESS)
+        return r;
+    const size_t outSize = size_t(out.Stride()) * height;
+    HugePages::Advise(out.Row(0), outSize);
+    // The other core faults the rows in while this one inflates.
+    const HugePages::TPrefault prefault({{raw.Data, rawSize}, {out.Row(0), outSize}});
     size_t inflated = 0;
-    if (!raw.Data || !inflater.D
-        || libdeflate_zlib_decompress(inflater.D, stream, streamSize, raw.Data, rawSize, &inflated)
+    if (libdeflate_zlib_decompress(inflater.D, stream, streamSize, raw.Data, rawSize, &inflated)
             != LIBDEFLATE_SUCCESS
         || inflated != rawSize)
         return std::nullopt;
     streamStorage.reset();
-    if (const int r = out.Begin(format.Width, height); r != SPI_SUCCESS)
-        return r;
-    HugePages::Advise(out.Row(0), size_t(out.Stride() * height));
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const int step = PngRows::FilterStep(format);
     const uint8_t* prior = zeros.data();
