@@ -231,8 +231,9 @@ struct TInflater {
 };
 
 // The fast path for non-interlaced pictures: the whole IDAT stream inflated
-// at once (libdeflate) into a buffer of the exact size the header implies,
-// then each row unfiltered and converted straight into the picture. Nothing
+// at once (libdeflate) into exactly the size the header implies, at the end
+// of the picture where it fits, then each row unfiltered and converted
+// straight into the picture. Nothing
 // when it does not apply or the stream is anything but exactly the rows
 // (libpng then decodes the picture, into out if begun, and judges the
 // damage), else the result.
@@ -259,31 +260,44 @@ std::optional<int> DecodeInflated(const uint8_t* data, size_t size, PluginKit::T
     if (!IdatStream(data, size, streamStorage, stream, streamSize))
         return std::nullopt;
     const size_t rawSize = size_t(height) * (rowBytes + 1);
-    HugePages::TBuffer raw(rawSize);
     TInflater inflater;
-    if (!raw.Data || !inflater.D)
+    if (!inflater.D)
         return std::nullopt;
     if (const int r = out.Begin(format.Width, height); r != SPI_SUCCESS)
         return r;
     const size_t outSize = size_t(out.Stride()) * height;
     HugePages::Advise(out.Row(0), outSize);
-    // The other core faults the rows in while this one inflates.
-    const HugePages::TPrefault prefault({{raw.Data, rawSize}, {out.Row(0), outSize}});
-    size_t inflated = 0;
-    if (libdeflate_zlib_decompress(inflater.D, stream, streamSize, raw.Data, rawSize, &inflated)
-            != LIBDEFLATE_SUCCESS
-        || inflated != rawSize)
-        return std::nullopt;
+    // The inflated rows fit at the end of the picture unless their pixels
+    // have more than 4 bytes: they are then read front to back, each before
+    // its own converted row (and every one before it) could reach it.
+    std::optional<HugePages::TBuffer> rawStorage;
+    uint8_t* raw = out.Row(0) + outSize - rawSize;
+    if (rawSize > outSize) {
+        rawStorage.emplace(rawSize);
+        if (!rawStorage->Data)
+            return std::nullopt;
+        raw = rawStorage->Data;
+    }
+    {
+        // The other core faults the rows in while this one inflates.
+        const HugePages::TPrefault prefault({{raw, rawSize}, {out.Row(0), outSize}});
+        size_t inflated = 0;
+        if (libdeflate_zlib_decompress(inflater.D, stream, streamSize, raw, rawSize, &inflated) != LIBDEFLATE_SUCCESS
+            || inflated != rawSize)
+            return std::nullopt;
+    }
     streamStorage.reset();
-    const std::vector<uint8_t> zeros(rowBytes, 0);
+    // Each row is unfiltered in a copy of its own against the one before.
+    std::vector<uint8_t> rows(2 * (rowBytes + 1), 0);
+    uint8_t* row = rows.data();
+    uint8_t* prior = rows.data() + rowBytes + 1;
     const int step = PngRows::FilterStep(format);
-    const uint8_t* prior = zeros.data();
     for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = raw.Data + size_t(y) * (rowBytes + 1);
-        if (!PngRows::Unfilter(row, prior, rowBytes, step))
+        std::memcpy(row, raw + size_t(y) * (rowBytes + 1), rowBytes + 1);
+        if (!PngRows::Unfilter(row, prior + 1, rowBytes, step))
             return SPI_FILE_READ_ERROR;
         PngRows::Convert(format, row + 1, out.Row(y));
-        prior = row + 1;
+        std::swap(row, prior);
         if ((y & 63) == 0 && progress.Stopped(y, height))
             return SPI_ABORT;
     }
