@@ -108,7 +108,8 @@ unsigned ThreadCount(const TLayout& layout, uint32_t strips, int threads)
 
 std::optional<TLayout> Describe(TIFF* tiff)
 {
-    uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, format = 0, orientation = 1, extra = 0;
+    uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, format = 0, orientation = 1, extra = 0,
+             compression = COMPRESSION_NONE;
     uint16_t* extraKinds = nullptr;
     TLayout layout;
     if (TIFFIsTiled(tiff) || !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)
@@ -122,10 +123,12 @@ std::optional<TLayout> Describe(TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &layout.RowsPerStrip);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     const bool rgb = photometric == PHOTOMETRIC_RGB && samples == 3;
     const bool grey = (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) && samples == 1;
-    if (bits != 8 || planar != PLANARCONFIG_CONTIG || format != SAMPLEFORMAT_UINT || extra != 0 || !(rgb || grey)
-        || layout.Width == 0 || layout.Height == 0 || layout.RowsPerStrip == 0)
+    // Old-style JPEG strips share one decoder state, read in order.
+    if (compression == COMPRESSION_OJPEG || bits != 8 || planar != PLANARCONFIG_CONTIG || format != SAMPLEFORMAT_UINT
+        || extra != 0 || !(rgb || grey) || layout.Width == 0 || layout.Height == 0 || layout.RowsPerStrip == 0)
         return std::nullopt;
     layout.RowsPerStrip = std::min(layout.RowsPerStrip, layout.Height);
     layout.Orientation = TiffOrientation::Valid(orientation);

@@ -65,7 +65,8 @@ TEST(PngRowsTest, FastPathDeliversWhatLibpngDelivers)
     // ImageMagick's own choice of filters per row, and Adam7, on a noisy RGB picture.
     const QString noise = dir.path() + "/noise.miff";
     ASSERT_TRUE(Tool("convert", {"-size", "97x41", "plasma:", "+noise", "Random", noise}));
-    ASSERT_TRUE(Tool("convert", {noise, "-define", "png:compression-filter=5", dir.path() + "/ok-magick-adaptive.png"}));
+    ASSERT_TRUE(
+        Tool("convert", {noise, "-define", "png:compression-filter=5", dir.path() + "/ok-magick-adaptive.png"}));
     ASSERT_TRUE(Tool("convert", {noise, "-interlace", "PNG", dir.path() + "/ok-magick-interlaced.png"}));
     ASSERT_TRUE(Tool("convert", {noise, "-depth", "16", "-alpha", "set", "-channel", "A", "-evaluate", "set", "60%",
                                  "+channel", "-interlace", "PNG", dir.path() + "/ok-magick-interlaced-rgba16.png"}));

@@ -119,7 +119,8 @@ TEST_F(TiffStripsTest, OneThreadAndTwoDeliverWhatTheRgbaInterfaceDelivers)
         {"JPEG YCbCr", rgb, {"-c", "jpeg", "-r", "16"}, {}, false},
     };
     for (int orientation = 2; orientation <= 8; ++orientation)
-        cases.push_back({"orientation", rgb, {"-c", "lzw:2", "-r", "7"}, {"-s", "274", QString::number(orientation)}, true});
+        cases.push_back(
+            {"orientation", rgb, {"-c", "lzw:2", "-r", "7"}, {"-s", "274", QString::number(orientation)}, true});
 
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name + (" " + c.tiffset.join(' ')).toStdString());
