@@ -70,6 +70,9 @@ void Work(TIFF* tiff, const TLayout& layout, uint8_t* picture, TShared& shared, 
         if (strip >= strips || first >= layout.Height)
             return;
         const int64_t rows = std::min<int64_t>(layout.RowsPerStrip, layout.Height - first);
+        // A strip whose stream inflates to more than the strip counts as read
+        // with nothing written: it reads as zeros, not as the strip before.
+        std::memset(buffer.Data, 0, size_t(scanline * rows));
         if (TIFFReadEncodedStrip(tiff, strip, buffer.Data, scanline * rows) != scanline * rows) {
             shared.Failed = true;
             return;

@@ -3,7 +3,8 @@
 // same files: compressions, predictors, strip heights, grey and RGB, the
 // orientations, a later page, the layouts the strip reader leaves to the
 // RGBA interface, and damaged files. One thread and two give the same
-// bytes as the RGBA interface, and nothing is left allocated.
+// bytes as the RGBA interface (but for a strip that the RGBA interface
+// leaves unwritten), and nothing is left allocated.
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,23 @@ TEST_F(TiffStripsTest, DamagedStripsEndAsTheRgbaInterfaceEndsThem)
             EXPECT_TRUE(strips.Pixels == rgba.Pixels);
         }
     }
+}
+
+// A strip whose stream inflates to more than the strip holds counts as read,
+// but nothing of it is written: it shows what its buffer held, which the RGBA
+// interface fills with the strip before. The strip reader gives such a strip
+// zeros, the same on any number of threads.
+TEST_F(TiffStripsTest, AnOverlongStripReadsTheSameOnOneThreadAndTwo)
+{
+    ASSERT_TRUE(Run({"convert", "src.miff", "-type", "TrueColor", "-depth", "8", "-compress", "none", "a.tif"}));
+    ASSERT_TRUE(Run({"tiffcp", "-c", "zip:2", "-r", "4", "a.tif", "out.tif"}));
+    ASSERT_TRUE(Run({"/usr/bin/python3", PLUGIN_TEST_SCRIPTS "overlong_strip.py", "out.tif", "3"}));
+    const QByteArray bytes = Read("out.tif");
+    const TResult one = ReadPage(bytes, 0, 1);
+    const TResult two = ReadPage(bytes, 0, 2);
+    ASSERT_EQ(one.Code, SPI_SUCCESS);
+    EXPECT_EQ(two.Code, SPI_SUCCESS);
+    EXPECT_TRUE(one.Pixels == two.Pixels);
 }
 
 int Stop(int, int, intptr_t)
