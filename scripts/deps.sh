@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   # the format plug-ins
   libpng-dev libwebp-dev libtiff-dev libheif-dev libjxl-dev
+  # whole-stream inflating for the PNG plug-in
+  libdeflate-dev
   # AVIF sequences, which libheif reads as a still picture only
   libavif-dev
   # fuzz targets (clang with libFuzzer, ASan and UBSan)

@@ -128,6 +128,10 @@ bool ReadLayout(const uint8_t* data, size_t size, size_t maxFrames, TLayout& lay
             break;
         }
         if (Is(*chunk, "IDAT")) {
+            // acTL counts only before the image data: a still picture's
+            // thousands of IDAT chunks need no walking.
+            if (!animated)
+                break;
             imageData = true;
             if (current && currentIsDefault) {
                 if (!chunk->CrcOk(data))

@@ -1,5 +1,6 @@
-// The PNG plug-in (libpng): every colour type and bit depth, palettes with
-// tRNS, Adam7 interlacing; 16-bit samples are scaled to 8. Gamma and colour
+// The PNG plug-in (libpng; libdeflate inflates the IDAT stream of
+// non-interlaced pictures whole, PngRead): every colour type and bit depth,
+// palettes with tRNS, Adam7 interlacing; 16-bit samples are scaled to 8. Gamma and colour
 // chunks are not applied; an iCCP profile is handed to the viewer, which
 // converts the colours. An APNG's frames play through the frame exports;
 // the still picture is its default image.

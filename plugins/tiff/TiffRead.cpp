@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "HugePages.h"
 #include "Orientation.h"
+#include "TiffStrips.h"
 
 namespace TiffRead {
 namespace {
@@ -104,11 +106,25 @@ TIFF* Open(TSource& source)
     return tiff;
 }
 
+int ReadPicture(TIFF* tiff, PluginKit::TOutput& out, int threads)
+{
+    if (const std::optional<TiffStrips::TLayout> layout = TiffStrips::Describe(tiff)) {
+        const bool swaps = TiffOrientation::SwapsSides(layout->Orientation);
+        const int64_t w = layout->Width, h = layout->Height;
+        if (const int r = out.Begin(swaps ? h : w, swaps ? w : h); r != SPI_SUCCESS)
+            return r;
+        HugePages::Advise(out.Row(0), size_t(out.Stride() * out.Height));
+        if (const std::optional<int> result = TiffStrips::Read(tiff, *layout, out, threads))
+            return *result;
+    }
+    return ReadRgba(tiff, out);
+}
+
 // libtiff reads the stored rows in bands; an upright file's go straight into
 // the picture, any other's through a band of their own and then to their
 // upright places. (libtiff's own flips go wrong when a picture is read in
 // bands, and it has no quarter turns.)
-int ReadPicture(TIFF* tiff, PluginKit::TOutput& out)
+int ReadRgba(TIFF* tiff, PluginKit::TOutput& out)
 {
     char message[1024] = "";
     if (!TIFFRGBAImageOK(tiff, message))
@@ -119,8 +135,12 @@ int ReadPicture(TIFF* tiff, PluginKit::TOutput& out)
     const int orientation = TiffOrientation::Valid(image.orientation);
     const int64_t w = image.width, h = image.height;
     const bool swaps = TiffOrientation::SwapsSides(orientation);
-    int result = out.Begin(swaps ? h : w, swaps ? w : h);
+    // The strip path may have begun the picture already, with the same tags.
+    int result = out.Width == 0 ? out.Begin(swaps ? h : w, swaps ? w : h)
+        : out.Width == (swaps ? h : w) && out.Height == (swaps ? w : h) ? SPI_SUCCESS
+                                                                        : SPI_FILE_READ_ERROR;
     if (result == SPI_SUCCESS) {
+        HugePages::Advise(out.Row(0), size_t(out.Stride() * out.Height));
         image.req_orientation = image.orientation;  // rows as stored
         const bool alpha = image.alpha != 0;
         const bool upright = orientation == 1;

@@ -21,8 +21,14 @@ struct TSource {
 // source must outlive the TIFF.
 TIFF* Open(TSource& source);
 
-// The current page, upright as its Orientation tag says, into out.
-int ReadPicture(TIFF* tiff, PluginKit::TOutput& out);
+// The current page, upright as its Orientation tag says, into out: the
+// plain layouts strip by strip on up to threads threads (TiffStrips, 0
+// meaning one per core), any other and any damaged one through ReadRgba.
+int ReadPicture(TIFF* tiff, PluginKit::TOutput& out, int threads = 0);
+
+// The current page through libtiff's RGBA interface, which reads every
+// layout that libtiff knows; into out as it is, or begun by it.
+int ReadRgba(TIFF* tiff, PluginKit::TOutput& out);
 
 // The current page's upright size and its bits per pixel (at most 32).
 void UprightSize(TIFF* tiff, int64_t& w, int64_t& h, int& depth);
