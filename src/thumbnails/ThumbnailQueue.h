@@ -13,6 +13,9 @@
 struct TThumbJob {
     QString Path;
     TThumbSize Size = TThumbSize::Normal;
+    // Made ahead of need (the rest of the folder while the view is idle):
+    // it goes to the shared cache, and to memory only where there is room.
+    bool Ahead = false;
     friend bool operator==(const TThumbJob&, const TThumbJob&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "thumbnails/ThumbnailProvider.h"
+#include "thumbnails/WishOrder.h"
 #include "thumbnails/ui/ThumbnailCell.h"
 
 namespace {
@@ -108,7 +109,8 @@ void TThumbnailGrid::ScrollToSelection()
 }
 
 // The cells in view first, in reading order, then a screenful below and
-// above: scrolling on finds them made.
+// above: scrolling on finds them made. Then the rest of the folder outward
+// from there, made ahead while the view is idle.
 void TThumbnailGrid::AskForVisible()
 {
     if (Paths.isEmpty() || !isVisible())
@@ -124,6 +126,8 @@ void TThumbnailGrid::AskForVisible()
     add(firstRow, firstRow + rows);
     add(firstRow + rows, firstRow + 2 * rows);
     add(firstRow - rows, firstRow);
+    for (int i : OutwardFrom(int(Paths.size()), (firstRow - rows) * columns, (firstRow + 2 * rows) * columns))
+        jobs.push_back({ Paths[i], TThumbSize::Normal, true });
     Provider.Want(jobs);
 }
 
