@@ -8,6 +8,7 @@
 #include "app/TMainClient.h"
 #include "app/uMain.h"
 #include "display/uZorvinView.h"
+#include "imagelist/uImgMan.h"
 #include "settings/uOption.h"
 #include "thumbnails/ThumbnailProvider.h"
 #include "thumbnails/ui/ThumbnailGrid.h"
@@ -22,7 +23,13 @@ TThumbnailHost::TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainCli
     actions.Bind("actThumbGrid", [this](QAction* sender) { ShowGrid(sender->isChecked()); });
 }
 
-TThumbnailHost::~TThumbnailHost() = default;
+// The window stops the loader before this host goes; a loader still
+// running (a host replaced) is told to stop calling into the workers first.
+TThumbnailHost::~TThumbnailHost()
+{
+    if (FLoaderWatched && FWindow.View() && FWindow.View()->ImageList())
+        FWindow.View()->ImageList()->Loader().SetBusyHandler({});
+}
 
 bool TThumbnailHost::GridShown() const
 {
@@ -37,6 +44,7 @@ void TThumbnailHost::EnsureViews()
     FProvider = std::make_unique<TThumbnailProvider>(
         TThumbnailMaker(TThumbnailCache(), FWindow.DecodeParams()), threads);
     FProvider->SetActiveThreads(1);
+    WatchLoader();
     FStrip = new TThumbnailStrip(*FProvider);
     FGrid = new TThumbnailGrid(*FProvider);
     FStrip->hide();
@@ -48,6 +56,17 @@ void TThumbnailHost::EnsureViews()
     });
     connect(FGrid, &TThumbnailGrid::Opened, this, [this](int index) { OpenFromGrid(index); });
     connect(FGrid, &TThumbnailGrid::Left, this, [this] { ShowGrid(false); });
+}
+
+// The workers stand aside while the loader decodes, the current picture or
+// its neighbours' prefetch, and go on as soon as it is idle.
+void TThumbnailHost::WatchLoader()
+{
+    if (FLoaderWatched || !FProvider || !FWindow.View() || !FWindow.View()->ImageList())
+        return;
+    FLoaderWatched = true;
+    FWindow.View()->ImageList()->Loader().SetBusyHandler(
+        [queue = &FProvider->Queue()](bool busy) { queue->SetLoaderBusy(busy); });
 }
 
 void TThumbnailHost::ApplySettings()
@@ -143,6 +162,7 @@ void TThumbnailHost::ImageChanged()
 {
     if (!FProvider)
         return;
+    WatchLoader();
     FProvider->SetPaused(false);
     if (FStrip->isHidden())
         return;

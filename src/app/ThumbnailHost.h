@@ -16,8 +16,9 @@ class TfrmMain;
 // commands "サムネイル帯の表示" and "サムネイル一覧". Nothing of them is
 // made (no thread, no cache read) until one is first shown, so a start with
 // the strip hidden costs nothing. While a picture of the list is being
-// decoded the thumbnail workers stand aside; with the grid up the view is
-// idle and they use both cores.
+// decoded, and while the loader decodes anything (the current picture or the
+// prefetch of its neighbours), the thumbnail workers stand aside; with the
+// grid up the view is idle and they use both cores.
 class TThumbnailHost : public QObject {
 public:
     TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainClient* client);
@@ -35,6 +36,7 @@ public:
 
 private:
     void EnsureViews();
+    void WatchLoader();
     void ShowStrip(bool on);
     void ShowGrid(bool on);
     void OpenFromGrid(int index);
@@ -47,4 +49,5 @@ private:
     std::unique_ptr<TThumbnailProvider> FProvider;
     TThumbnailStrip* FStrip = nullptr;
     TThumbnailGrid* FGrid = nullptr;
+    bool FLoaderWatched = false;
 };

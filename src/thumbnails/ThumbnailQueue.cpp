@@ -43,6 +43,15 @@ void TThumbnailQueue::SetPaused(bool paused)
     Wake.notify_all();
 }
 
+void TThumbnailQueue::SetLoaderBusy(bool busy)
+{
+    {
+        std::lock_guard guard(Lock);
+        LoaderBusy = busy;
+    }
+    Wake.notify_all();
+}
+
 void TThumbnailQueue::SetActiveThreads(int count)
 {
     {
@@ -68,7 +77,7 @@ void TThumbnailQueue::Work()
 {
     std::unique_lock guard(Lock);
     for (;;) {
-        Wake.wait(guard, [this] { return Stopping || (!Paused && !Pending.empty() && Running < Active); });
+        Wake.wait(guard, [this] { return Stopping || (!Paused && !LoaderBusy && !Pending.empty() && Running < Active); });
         if (Stopping)
             return;
         TThumbJob job = std::move(Pending.front());
