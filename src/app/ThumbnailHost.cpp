@@ -152,6 +152,15 @@ void TThumbnailHost::ListChanged()
         FGrid->SetFiles(Files(), FGrid->Selected());
 }
 
+void TThumbnailHost::FileRewritten(const QString& path)
+{
+    if (!FProvider)
+        return;
+    FProvider->Forget(path);
+    FStrip->Renew();
+    FGrid->Renew();
+}
+
 void TThumbnailHost::Opening()
 {
     if (FProvider && !GridShown())

@@ -31,6 +31,9 @@ public:
     // Another picture became current / is being opened.
     void ImageChanged();
     void Opening();
+    // Another program rewrote a file of the list, current or not: its
+    // thumbnail is made again and the views draw the new one.
+    void FileRewritten(const QString& path);
 
     bool GridShown() const;
 

@@ -456,14 +456,16 @@ void TImageLoader::PollWatch(int& last)
 
 // The entries of rewritten files are emptied and decoded again: the current
 // one is shown where the view stands (SlotReplaced) once the view has shown
-// its old picture, a neighbour by the prefetch. A name the list does not
-// hold is a new file, which the rescan adds.
+// its old picture, a neighbour by the prefetch. The main thread hears of
+// each (FileRewritten), in or out of the window, for its thumbnails. A name
+// the list does not hold is a new file, which the rescan adds.
 void TImageLoader::DecodeRewrittenLocked(const QStringList& names)
 {
     for (const QString& name : names) {
         const int i = ExactIndexLocked(name);
         if (i < 0)
             continue;
+        Post(TLoaderMessage::FileRewritten(FolderPath + name));
         TBufImage& slot = *Files[size_t(i)].Slot;
         const bool shown = slot.Shown;
         const bool fullSize = slot.WantFullSize;

@@ -131,6 +131,12 @@ void TThumbnailGrid::AskForVisible()
     Provider.Want(jobs);
 }
 
+void TThumbnailGrid::Renew()
+{
+    AskForVisible();
+    viewport()->update();
+}
+
 void TThumbnailGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());

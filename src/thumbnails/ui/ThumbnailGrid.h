@@ -24,6 +24,8 @@ public:
     void Select(int index);
     TGridShape Shape() const;
     QRect CellRect(int index) const; // in the viewport's coordinates
+    // Asks again for what it shows (a thumbnail was forgotten) and redraws.
+    void Renew();
 
     static constexpr int CellWidth = 148;
     static constexpr int CellHeight = 168;

@@ -127,6 +127,12 @@ void TThumbnailStrip::AskForVisible()
     Provider.Want(jobs);
 }
 
+void TThumbnailStrip::Renew()
+{
+    AskForVisible();
+    viewport()->update();
+}
+
 void TThumbnailStrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());

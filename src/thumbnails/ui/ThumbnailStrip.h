@@ -26,6 +26,8 @@ public:
     int Current() const { return CurrentIndex; }
     int FileCount() const { return int(Paths.size()); }
     QRect CellRect(int index) const; // in the viewport's coordinates
+    // Asks again for what it shows (a thumbnail was forgotten) and redraws.
+    void Renew();
 
 signals:
     void Opened(int index);
