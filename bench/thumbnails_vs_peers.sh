@@ -7,8 +7,8 @@
 #          shared $XDG_CACHE_HOME/thumbnails/normal; nsxiv: its own
 #          $XDG_CACHE_HOME/nsxiv). Ours gets G once its window is up; geeqie
 #          gets T (its list view's thumbnails, which it makes for the whole
-#          folder into the shared cache; its settings file cannot turn them
-#          on: show_thumbnails in the layout is not taken at start).
+#          folder into the shared cache; no setting in its settings file
+#          turned them on at start, and a partial settings file stops them).
 #  warm  - the same start with every thumbnail already cached, until the
 #          thumbnail of the first file, a solid magenta picture, shows
 #          (sampler: ttfp wait). Ours and geeqie start on p001.jpg, so that
@@ -87,15 +87,11 @@ fresh_home() {
   configure_geeqie
 }
 
-# geeqie: thumbnails in the shared freedesktop cache (its default, spelt out).
+# geeqie: no settings file. Its defaults keep thumbnails in the shared
+# freedesktop cache; a settings file that names only some options (even
+# thumbnails.spec_standard and enable_caching alone) leaves it making none.
 configure_geeqie() {
-  mkdir -p "$XDG_CONFIG_HOME/geeqie"
-  cat >"$XDG_CONFIG_HOME/geeqie/geeqierc.xml" <<'XML'
-<gq>
-<global thumbnails.enable_caching = "true" thumbnails.spec_standard = "true" thumbnails.cache_into_dirs = "false">
-</global>
-</gq>
-XML
+  rm -f "$XDG_CONFIG_HOME/geeqie/geeqierc.xml"
 }
 
 cache_dir() { # VIEWER

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 
 #include "decode/DecodeParams.h"
 #include "thumbnails/ThumbnailCache.h"
@@ -32,10 +33,18 @@ public:
     TThumbnailMaker(TThumbnailCache cache, const TDecodeParams& params);
 
     TThumbnail Make(const QString& path, TThumbSize size) const;
+    // Make's first step alone: the answer the shared cache gives (a fresh
+    // thumbnail, a remembered failure, or a file that is gone), without
+    // decoding anything; nullopt when the thumbnail must be decoded.
+    std::optional<TThumbnail> FromCache(const QString& path, TThumbSize size) const;
+    // Make's second step: decodes the file and stores the thumbnail.
+    TThumbnail MakeNew(const QString& path, TThumbSize size) const;
 
     const TThumbnailCache& Cache() const { return FCache; }
 
 private:
+    TThumbnail Decode(const TThumbSource& file, TThumbSize size) const;
+
     TThumbnailCache FCache;
     TDecodeParams Params;
 };

@@ -105,9 +105,10 @@ TEST_F(LoaderBusy, BusyWhileDecodingTheCurrentPictureAndItsNeighbours)
     EXPECT_EQ(TakeStates().size(), 5u) << "an empty handler is not called";
 }
 
-// Thumbnails wanted while a neighbour decodes wait for the loader to go
-// idle, then are all made.
-TEST_F(LoaderBusy, ThumbnailWorkersStandAsideWhileTheLoaderDecodes)
+// While a neighbour decodes, thumbnails the shared cache holds are read at
+// once, and those that must be decoded wait for the loader to go idle; then
+// all are made.
+TEST_F(LoaderBusy, ThumbnailWorkersDecodeNothingWhileTheLoaderDecodes)
 {
     MakeNumbered(6);
     std::vector<TThumbJob> jobs;
@@ -118,13 +119,18 @@ TEST_F(LoaderBusy, ThumbnailWorkersStandAsideWhileTheLoaderDecodes)
         ASSERT_TRUE(picture.save(path, "JPEG"));
         jobs.push_back({ path, TThumbSize::Normal });
     }
+    const TThumbnailMaker maker(TThumbnailCache(Dir.path() + QStringLiteral("/cache")), {});
+    ASSERT_EQ(maker.Make(jobs[0].Path, TThumbSize::Normal).Outcome, TThumbOutcome::Made); // a is cached
     std::mutex madeLock;
-    std::vector<TThumbJob> made;
-    TThumbnailQueue workers(TThumbnailMaker(TThumbnailCache(Dir.path() + QStringLiteral("/cache")), {}), 2,
-                            [&](const TThumbJob& job, TThumbnail) {
-                                std::lock_guard lock(madeLock);
-                                made.push_back(job);
-                            });
+    std::vector<std::pair<TThumbJob, TThumbOutcome>> made;
+    auto madeNow = [&] {
+        std::lock_guard lock(madeLock);
+        return made;
+    };
+    TThumbnailQueue workers(maker, 2, [&](const TThumbJob& job, TThumbnail thumbnail) {
+        std::lock_guard lock(madeLock);
+        made.emplace_back(job, thumbnail.Outcome);
+    });
     Workers = &workers;
     Start(2);
     Watch();
@@ -133,21 +139,24 @@ TEST_F(LoaderBusy, ThumbnailWorkersStandAsideWhileTheLoaderDecodes)
     HandleMessages();
     ASSERT_TRUE(WaitFor([this] { return InBlocked; }));
     workers.Want(jobs);
-    // Workers not held back would make three small thumbnails well within this.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (madeNow().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Workers not held back would decode two small pictures well within this.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    {
-        std::lock_guard lock(madeLock);
-        EXPECT_TRUE(made.empty()) << made.size() << " made while the loader was decoding";
-    }
-    EXPECT_EQ(workers.Queued(), 3);
+    const auto whileBusy = madeNow();
+    ASSERT_EQ(whileBusy.size(), 1u) << "only the cached one while the loader decodes";
+    EXPECT_EQ(whileBusy[0].first, jobs[0]);
+    EXPECT_EQ(whileBusy[0].second, TThumbOutcome::Cached);
     Release();
     Settle();
     workers.WaitIdle();
-    {
-        std::lock_guard lock(madeLock);
-        std::sort(made.begin(), made.end(), [](const TThumbJob& a, const TThumbJob& b) { return a.Path < b.Path; });
-        EXPECT_EQ(made, jobs);
-    }
+    auto all = madeNow();
+    ASSERT_EQ(all.size(), 3u);
+    std::sort(all.begin() + 1, all.end(), [](const auto& x, const auto& y) { return x.first.Path < y.first.Path; });
+    EXPECT_EQ(all[1].first, jobs[1]);
+    EXPECT_EQ(all[2].first, jobs[2]);
+    EXPECT_EQ(all[1].second, TThumbOutcome::Made);
     Manager->Loader().SetBusyHandler({});
     Workers = nullptr;
 }
