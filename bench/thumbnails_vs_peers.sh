@@ -12,7 +12,10 @@
 #  warm  - the same start with every thumbnail already cached, until the
 #          thumbnail of the first file, a solid magenta picture, shows
 #          (sampler: ttfp wait). Ours and geeqie start on p001.jpg, so that
-#          the magenta seen is the thumbnail, not the picture shown.
+#          the magenta seen is the thumbnail, not the picture shown. geeqie
+#          then scrolls its list to p001, so first.jpg's row is out of view
+#          and its warm figure is "not seen"; opened on the folder instead
+#          it shows first.jpg as the picture. Its warm time is not measured.
 #  strip - first pixel of the current picture (the magenta one) with the
 #          strip shown (Option ThumbStrip=1) and hidden (ttfp run).
 # Prints medians of RUNS and ours/peer; the goal is half the best peer's time.

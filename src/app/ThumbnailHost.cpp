@@ -23,8 +23,9 @@ TThumbnailHost::TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainCli
     actions.Bind("actThumbGrid", [this](QAction* sender) { ShowGrid(sender->isChecked()); });
 }
 
-// The window stops the loader before this host goes; a loader still
-// running (a host replaced) is told to stop calling into the workers first.
+// The window stops the loader before this host goes (View() is null by
+// then); should the host ever go first, the loader stops calling into the
+// workers before they go.
 TThumbnailHost::~TThumbnailHost()
 {
     if (FLoaderWatched && FWindow.View() && FWindow.View()->ImageList())
