@@ -2,19 +2,25 @@
 # Thumbnails of a folder of 500 photos (the bench's 1920x1280 JPEG, each
 # re-encoded with a small change so the files differ), ours against gThumb,
 # geeqie and nsxiv, under Xvfb with private HOME/XDG dirs per run:
-#  cold  - from the viewer's start until all its thumbnails are in its cache
-#          folder (ours and gThumb: $XDG_CACHE_HOME/thumbnails/normal; geeqie
-#          is set to the same shared cache; nsxiv: $XDG_CACHE_HOME/nsxiv).
-#          Ours gets G once its window is up.
+#  cold  - the same work for every viewer: from its start until all COUNT
+#          thumbnails are in its cache folder (ours, gThumb and geeqie: the
+#          shared $XDG_CACHE_HOME/thumbnails/normal; nsxiv: its own
+#          $XDG_CACHE_HOME/nsxiv). Ours gets G once its window is up; geeqie
+#          gets T (its list view's thumbnails, which it makes for the whole
+#          folder into the shared cache; no setting in its settings file
+#          turned them on at start, and a partial settings file stops them).
 #  warm  - the same start with every thumbnail already cached, until the
-#          first cell of the grid shows the thumbnail of the first file, a
-#          solid magenta picture (sampler: ttfp wait).
+#          thumbnail of the first file, a solid magenta picture, shows
+#          (sampler: ttfp wait). Ours and geeqie start on p001.jpg, so that
+#          the magenta seen is the thumbnail, not the picture shown. geeqie
+#          then scrolls its list to p001, so first.jpg's row is out of view
+#          and its warm figure is "not seen"; opened on the folder instead
+#          it shows first.jpg as the picture. Its warm time is not measured.
 #  strip - first pixel of the current picture (the magenta one) with the
 #          strip shown (Option ThumbStrip=1) and hidden (ttfp run).
 # Prints medians of RUNS and ours/peer; the goal is half the best peer's time.
-# A viewer that makes only the visible cells' thumbnails (ours among them)
-# stops short of 500: its time is that of its last new thumbnail once none
-# came for QUIET s (3), and the number made is printed beside it.
+# A viewer that stops short of COUNT is timed at its last new thumbnail once
+# none came for QUIET s (3), and the number made is printed beside it.
 #
 # Peers (bench dependency only): apt-get install gthumb geeqie nsxiv xdotool
 # Usage: bench/thumbnails_vs_peers.sh path/to/zorvin [IMGS] [RUNS]
@@ -84,23 +90,16 @@ fresh_home() {
   configure_geeqie
 }
 
-# geeqie: icon view with thumbnails, written to the shared freedesktop cache.
+# geeqie: no settings file. Its defaults keep thumbnails in the shared
+# freedesktop cache; a settings file that names only some options (even
+# thumbnails.spec_standard and enable_caching alone) leaves it making none.
 configure_geeqie() {
-  mkdir -p "$XDG_CONFIG_HOME/geeqie"
-  cat >"$XDG_CONFIG_HOME/geeqie/geeqierc.xml" <<'XML'
-<gq>
-<global thumbnails.enabled = "true" thumbnails.enable_caching = "true" thumbnails.spec_standard = "true" thumbnails.cache_into_dirs = "false">
-</global>
-<layout id = "_current_" file_view_type = "1" show_thumbnails = "true">
-</layout>
-</gq>
-XML
+  rm -f "$XDG_CONFIG_HOME/geeqie/geeqierc.xml"
 }
 
 cache_dir() { # VIEWER
   case $1 in
     nsxiv) echo "$XDG_CACHE_HOME/nsxiv" ;;
-    geeqie) echo "$XDG_CACHE_HOME" ;;  # the shared cache if it takes the setting, else its own
     *) echo "$XDG_CACHE_HOME/thumbnails/normal" ;;
   esac
 }
@@ -112,15 +111,16 @@ start_viewer() { # VIEWER
     zorvin) printf '[Option]\nThumbStrip=0\n' >"$WORK/bin/Zorvin.ini"
       cmd=("$WORK/bin/zorvin" "$WORK/pics/p001.jpg") ;;
     gthumb) cmd=(gthumb "$WORK/pics") ;;
-    geeqie) cmd=(geeqie "$WORK/pics") ;;
+    geeqie) cmd=(geeqie "$WORK/pics/p001.jpg") ;;
     nsxiv) cmd=(nsxiv -t "$WORK/pics"/*.jpg) ;;
   esac
   "${cmd[@]}" >>"$WORK/viewers.log" 2>&1 &
   VPID=$!
 }
 
-# ours: wait for the window, give it the focus, press G.
-open_grid() {
+# Waits for the viewer's window, gives it the focus and presses KEY: G
+# opens our grid, T turns geeqie's thumbnails on.
+press_when_up() { # KEY
   local win
   local i
   for i in $(seq 1000); do  # xdotool's own --sync waits in steps of half a second
@@ -130,19 +130,29 @@ open_grid() {
   done
   [[ -n $win ]] || return 1
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-  xdotool key g
+  xdotool key "$1"
+}
+
+# The key a viewer needs once its window is up, if any.
+key_for() {
+  case $1 in
+    zorvin) echo g ;;
+    geeqie) echo t ;;
+  esac
 }
 
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%d", (b - a) * 1000}'; }
 
-# Viewers that make only the visible cells' thumbnails stop short of COUNT:
-# then the time is that of the last new thumbnail once none came for QUIET s.
+# A viewer that stops short of COUNT is timed at its last new thumbnail once
+# none came for QUIET s.
 cold_once() { # VIEWER -> "MS MADE", or "none MADE" when nothing came
   local v=$1 dir t0 n=0 last=0 at=none deadline quiet
   dir=$(cache_dir "$v")
   t0=$EPOCHREALTIME
   start_viewer "$v"
-  [[ $v == zorvin ]] && { open_grid || { stop_pid "$VPID"; VPID=; echo "none 0"; return; }; }
+  if [[ -n $(key_for "$v") ]] && ! press_when_up "$(key_for "$v")"; then
+    stop_pid "$VPID"; VPID=; echo "none 0"; return
+  fi
   deadline=$((SECONDS + COLD_TIMEOUT))
   quiet=$((SECONDS + COLD_TIMEOUT))
   while ((SECONDS < deadline && SECONDS < quiet)); do
@@ -163,7 +173,8 @@ warm_once() { # VIEWER (cache left by its cold run) -> ms
   configure_geeqie
   t0=$EPOCHREALTIME
   start_viewer "$v"
-  if [[ $v == zorvin ]] && ! open_grid; then echo "no window"
+  if [[ -n $(key_for "$v") ]] && ! press_when_up "$(key_for "$v")"; then echo "no window"
+  elif [[ -n $(key_for "$v") ]] && ! echo "$(since "$t0")" >>"$WORK/window.$v"; then echo "no window"
   elif "$WORK/ttfp" wait -n 2000 -t 12 -T 20000 -c 255,0,255 >/dev/null 2>&1; then since "$t0"
   else echo "not seen"; fi
   stop_pid "$VPID"
@@ -202,8 +213,8 @@ median() { [[ -s $1 ]] && sort -n "$1" | awk '{a[NR]=$1} END {print a[int((NR+1)
 notes() { [[ -s $1.note ]] && echo " ($(sort "$1.note" | uniq -c | awk '{$1=$1" x"; print}' | paste -sd, -))"; }
 for phase in cold warm; do
   case $phase in
-    cold) echo "cold cache: start until the last thumbnail the grid made is in the cache (ms, median of $RUNS)" ;;
-    warm) echo "warm cache: start until the first grid cell shows its thumbnail (ms, median of $RUNS)" ;;
+    cold) echo "cold cache: start until all $COUNT thumbnails are in the cache (ms, median of $RUNS)" ;;
+    warm) echo "warm cache: start until the first file's thumbnail shows (ms, median of $RUNS)" ;;
   esac
   ours=$(median "$WORK/$phase.zorvin")
   made() { [[ $phase == cold ]] && echo "  made $(median "$WORK/made.$1") of $COUNT"; }
@@ -217,6 +228,10 @@ for phase in cold warm; do
   done
   [[ $phase == cold ]] && echo "  (a viewer that made fewer thumbnails than another is not timed on the same work)"
   [[ -n $best && $ours != none ]] && echo "  ours / best peer: $(awk -v a="$ours" -v b="$best" 'BEGIN {printf "%.2f", a / b}') (goal: at most 0.50)"
+done
+echo "warm cache, where the time goes: start until the window is up and its key sent (ms, median of $RUNS)"
+for v in "${viewers[@]}"; do
+  [[ -s $WORK/window.$v ]] && printf '  %-8s %7s of %s\n' "$v" "$(median "$WORK/window.$v")" "$(median "$WORK/warm.$v")"
 done
 echo "first pixel of the current picture (ms, median of $RUNS)"
 off=$(median "$WORK/strip.0") on=$(median "$WORK/strip.1")

@@ -9,6 +9,7 @@
 #include "app/uMain.h"
 #include "decode/DecodeParams.h"
 #include "display/uZorvinView.h"
+#include "imagelist/uImgMan.h"
 #include "settings/uOption.h"
 #include "thumbnails/ThumbnailProvider.h"
 #include "thumbnails/ui/ThumbnailGrid.h"
@@ -23,7 +24,14 @@ TThumbnailHost::TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainCli
     actions.Bind("actThumbGrid", [this](QAction* sender) { ShowGrid(sender->isChecked()); });
 }
 
-TThumbnailHost::~TThumbnailHost() = default;
+// The window stops the loader before this host goes (View() is null by
+// then); should the host ever go first, the loader stops calling into the
+// workers before they go.
+TThumbnailHost::~TThumbnailHost()
+{
+    if (FLoaderWatched && FWindow.View() && FWindow.View()->ImageList())
+        FWindow.View()->ImageList()->Loader().SetBusyHandler({});
+}
 
 bool TThumbnailHost::GridShown() const
 {
@@ -39,6 +47,7 @@ void TThumbnailHost::EnsureViews()
         TThumbnailMaker(TThumbnailCache(), FWindow.DecodeParams()), threads);
     FProvider->SetActiveThreads(1);
     ApplyColors();
+    WatchLoader();
     FStrip = new TThumbnailStrip(*FProvider);
     FGrid = new TThumbnailGrid(*FProvider);
     FStrip->hide();
@@ -58,6 +67,17 @@ void TThumbnailHost::ApplyColors()
         return;
     const TDecodeParams params = FWindow.DecodeParams();
     FProvider->SetMonitorColors(params.MonitorProfile, params.ManageColor);
+}
+
+// The workers stand aside while the loader decodes, the current picture or
+// its neighbours' prefetch, and go on as soon as it is idle.
+void TThumbnailHost::WatchLoader()
+{
+    if (FLoaderWatched || !FProvider || !FWindow.View() || !FWindow.View()->ImageList())
+        return;
+    FLoaderWatched = true;
+    FWindow.View()->ImageList()->Loader().SetBusyHandler(
+        [queue = &FProvider->Queue()](bool busy) { queue->SetLoaderBusy(busy); });
 }
 
 void TThumbnailHost::ApplySettings()
@@ -144,6 +164,15 @@ void TThumbnailHost::ListChanged()
         FGrid->SetFiles(Files(), FGrid->Selected());
 }
 
+void TThumbnailHost::FileRewritten(const QString& path)
+{
+    if (!FProvider)
+        return;
+    FProvider->Forget(path);
+    FStrip->Renew();
+    FGrid->Renew();
+}
+
 void TThumbnailHost::Opening()
 {
     if (FProvider && !GridShown())
@@ -154,6 +183,7 @@ void TThumbnailHost::ImageChanged()
 {
     if (!FProvider)
         return;
+    WatchLoader();
     FProvider->SetPaused(false);
     if (FStrip->isHidden())
         return;

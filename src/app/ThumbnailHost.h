@@ -16,8 +16,9 @@ class TfrmMain;
 // commands "サムネイル帯の表示" and "サムネイル一覧". Nothing of them is
 // made (no thread, no cache read) until one is first shown, so a start with
 // the strip hidden costs nothing. While a picture of the list is being
-// decoded the thumbnail workers stand aside; with the grid up the view is
-// idle and they use both cores.
+// decoded, and while the loader decodes anything (the current picture or the
+// prefetch of its neighbours), the thumbnail workers stand aside; with the
+// grid up the view is idle and they use both cores.
 class TThumbnailHost : public QObject {
 public:
     TThumbnailHost(TfrmMain& window, TMainActions& actions, TMainClient* client);
@@ -34,11 +35,15 @@ public:
     // Another picture became current / is being opened.
     void ImageChanged();
     void Opening();
+    // Another program rewrote a file of the list, current or not: its
+    // thumbnail is made again and the views draw the new one.
+    void FileRewritten(const QString& path);
 
     bool GridShown() const;
 
 private:
     void EnsureViews();
+    void WatchLoader();
     void ShowStrip(bool on);
     void ShowGrid(bool on);
     void OpenFromGrid(int index);
@@ -51,4 +56,5 @@ private:
     std::unique_ptr<TThumbnailProvider> FProvider;
     TThumbnailStrip* FStrip = nullptr;
     TThumbnailGrid* FGrid = nullptr;
+    bool FLoaderWatched = false;
 };

@@ -253,6 +253,7 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         FThumbnails->ListChanged();
         FInfoOverlay->Follow();
     };
+    FView->OnFileRewritten = [this](TZorvinView*, const QString& path) { FThumbnails->FileRewritten(path); };
     FView->OnOpening = [this](TZorvinView*, const QString& path) {
         setWindowTitle(CaptionFormat::VisibleControls(Tr("MSG_OPENING").arg(NativePath::ForDisplay(path))));
         FOverviewHost->Opening();

@@ -53,6 +53,10 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
         AcceptAnimation(std::move(animation));
     };
     List->OnReplaced = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptReplaced(slot); };
+    List->OnFileRewritten = [this](TImageManager*, const QString& path) {
+        if (OnFileRewritten)
+            OnFileRewritten(this, path);
+    };
     List->OnListChanged = [this](TImageManager*) {
         if (OnListChanged)
             OnListChanged(this);

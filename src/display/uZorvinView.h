@@ -45,6 +45,7 @@ public:
     TErrorEvent OnError;
     TViewEvent OnImageChanged;
     TViewEvent OnListChanged;  // a rescan moved the count or the position, not the picture
+    TPathEvent OnFileRewritten;  // another program rewrote a file of the list
     TAreaEvent OnGetArea;
     TViewEvent OnPainted;
     TPathEvent OnLoading;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 #include "decode/GifDecoder.h"
 
 // A slot as it was when the message was posted: its entry's identity (see
@@ -31,12 +33,16 @@ struct TLoaderMessage {
         // its file rewritten): shown in place of the one shown, where the
         // view stands.
         SlotReplaced,
+        // Path's file was rewritten in place (any entry, current or not):
+        // what is made of its content (thumbnails) is out of date.
+        FileRewritten,
     };
 
     TKind Kind = TKind::ListChanged;
     TSlotTicket Slot;
     bool TakePosition = false;  // SlotReady: the main thread takes the loader's position
     std::unique_ptr<TGifAnimation> Animation;
+    QString Path;  // FileRewritten
 
     static TLoaderMessage SlotReady(TSlotTicket slot, bool takePosition)
     {
@@ -54,6 +60,13 @@ struct TLoaderMessage {
         return m;
     }
     static TLoaderMessage ListChanged() { return TLoaderMessage(); }
+    static TLoaderMessage FileRewritten(const QString& path)
+    {
+        TLoaderMessage m;
+        m.Kind = TKind::FileRewritten;
+        m.Path = path;
+        return m;
+    }
     static TLoaderMessage SlotReplaced(TSlotTicket slot)
     {
         TLoaderMessage m;

@@ -94,14 +94,19 @@ bool TImageLoader::ProcessPass(int& last)
         last = -1;
     ProcessedList = ListGeneration;
     const int c = Current;
-    if ((c == last || c == -1) && !Reload)
+    if ((c == last || c == -1) && !Reload) {
+        SetBusyLocked(false);
         return false;
+    }
     // This pass serves any pending reload; leaving the flag set would deliver
     // the same picture twice when a new position also asked for a reload.
     Reload = false;
-    if (c == -1)
+    if (c == -1) {
+        SetBusyLocked(false);
         return false;
+    }
     Idle = false;
+    SetBusyLocked(true);
     last = Current;
     if (last < 0 || last >= int(Files.size()))
         return true;
@@ -345,10 +350,29 @@ void TImageLoader::HoldPrefetch(std::unique_lock<std::mutex>& lock, int position
     PrefetchHeld = true;
     Idle = true;
     IdleCv.notify_all();
+    SetBusyLocked(false);
     Wake.wait_for(lock, PrefetchHoldLimit,
                   [&] { return !PrefetchHeld || Current != position || Terminated || Reload; });
     PrefetchHeld = false;
     Idle = false;
+    SetBusyLocked(true);
+}
+
+void TImageLoader::SetBusyLocked(bool busy)
+{
+    if (busy == Busy)
+        return;
+    Busy = busy;
+    if (BusyHandler)
+        BusyHandler(busy);
+}
+
+void TImageLoader::SetBusyHandler(TBusyFunc handler)
+{
+    std::lock_guard lock(Lock);
+    BusyHandler = std::move(handler);
+    if (BusyHandler)
+        BusyHandler(Busy);
 }
 
 void TImageLoader::RequestDelivery()
@@ -432,14 +456,16 @@ void TImageLoader::PollWatch(int& last)
 
 // The entries of rewritten files are emptied and decoded again: the current
 // one is shown where the view stands (SlotReplaced) once the view has shown
-// its old picture, a neighbour by the prefetch. A name the list does not
-// hold is a new file, which the rescan adds.
+// its old picture, a neighbour by the prefetch. The main thread hears of
+// each (FileRewritten), in or out of the window, for its thumbnails. A name
+// the list does not hold is a new file, which the rescan adds.
 void TImageLoader::DecodeRewrittenLocked(const QStringList& names)
 {
     for (const QString& name : names) {
         const int i = ExactIndexLocked(name);
         if (i < 0)
             continue;
+        Post(TLoaderMessage::FileRewritten(FolderPath + name));
         TBufImage& slot = *Files[size_t(i)].Slot;
         const bool shown = slot.Shown;
         const bool fullSize = slot.WantFullSize;

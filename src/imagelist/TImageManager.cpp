@@ -444,6 +444,10 @@ void TImageManager::WndProc(TLoaderMessage message)
         Replace(message.Slot);
         ImageLoader->ResumePrefetch();
         break;
+    case TLoaderMessage::TKind::FileRewritten:
+        if (OnFileRewritten)
+            OnFileRewritten(this, message.Path);
+        break;
     case TLoaderMessage::TKind::ListChanged:
         ImageIndex = ImageLoader->CurrentIndex();
         if (ImageIndex >= 0)

@@ -38,6 +38,11 @@ using TAnimationFunc = std::function<std::unique_ptr<TGifAnimation>(const QStrin
 // when that is not known before decoding.
 using TMeasureFunc = std::function<int64_t(const QString& path)>;
 
+// Told when the loader starts decoding (true: the current picture or a
+// neighbour) and when it has no decode left (false). Called on the loader's
+// thread under its lock, so it must be quick and take no lock of the loader.
+using TBusyFunc = std::function<void(bool busy)>;
+
 class TImageLoader {
 public:
     // Without a measure function every neighbour's size is learnt by
@@ -116,6 +121,12 @@ public:
         return (index >= 0 && index < int(Files.size())) ? Files[size_t(index)].Slot : nullptr;
     }
 
+    // Whoever shares the cores with the decodes (the thumbnail workers)
+    // learns when to stand aside: handler is told the present state at once,
+    // then each change. An empty handler stops the calls; once this returns,
+    // no call of the handler before it is still running.
+    void SetBusyHandler(TBusyFunc handler);
+
     // How often the folder watch is polled while idle (4 s by default).
     void SetWatchPollInterval(std::chrono::milliseconds interval);
     // Waits until the loop has nothing left to do; false on timeout. A loop
@@ -135,6 +146,7 @@ public:
 
 private:
     void Execute();
+    void SetBusyLocked(bool busy);
     bool ProcessPass(int& last);
     void PollWatch(int& last);
     bool ReadSomeDates(std::chrono::steady_clock::time_point* due);
@@ -194,6 +206,8 @@ private:
     uint64_t FullSizeEntry = 0;  // the entry whose full size was asked for, until it is current
     bool AutoRotate = false;
     bool Idle = false;
+    bool Busy = false;          // decoding, as last told to BusyHandler
+    TBusyFunc BusyHandler;
     bool PrefetchHeld = false;
     bool Terminated = false;
     TFolderWatch Watch;

@@ -41,6 +41,8 @@ public:
     // its file rewritten): shown in place of the one shown. Without it,
     // OnImage shows it.
     TImageEvent OnReplaced;
+    // A file of the list was rewritten by another program (its full path).
+    std::function<void(TImageManager*, const QString& path)> OnFileRewritten;
 
     int Count() const;
     bool IsLast() const;

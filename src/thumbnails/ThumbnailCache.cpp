@@ -169,6 +169,10 @@ bool TThumbnailCache::Write(const QString& path, const QImage& image, const TThu
         tagged.setText(QStringLiteral("Thumb::Mimetype"), mime);
     tagged.setText(QStringLiteral("Software"), QStringLiteral("Zorvin Lite"));
     QImageWriter writer(&temp, "png");
+    // zlib's fastest level (Qt maps quality 85 to level 1): at its default
+    // level deflate took a fifth of the time of making a folder's thumbnails,
+    // for files that are only a little smaller.
+    writer.setQuality(85);
     if (!writer.write(tagged) || !temp.flush())
         return false;
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)

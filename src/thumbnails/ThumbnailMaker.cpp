@@ -27,24 +27,42 @@ TThumbnailMaker::TThumbnailMaker(TThumbnailCache cache, const TDecodeParams& par
 
 TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
 {
+    if (std::optional<TThumbnail> cached = FromCache(path, size))
+        return std::move(*cached);
+    return MakeNew(path, size);
+}
+
+TThumbnail TThumbnailMaker::MakeNew(const QString& path, TThumbSize size) const
+{
+    const std::optional<TThumbSource> file = TThumbSource::Of(path);
+    return file ? Decode(*file, size) : TThumbnail();
+}
+
+std::optional<TThumbnail> TThumbnailMaker::FromCache(const QString& path, TThumbSize size) const
+{
     const std::optional<TThumbSource> file = TThumbSource::Of(path);
     if (!file)
-        return {};
-    const bool shared = !FCache.Holds(file->Path);
-    if (shared) {
-        TThumbnailCache::TLookup found = FCache.Find(*file, size);
-        if (found.State == TThumbnailCache::TState::Fresh)
-            return { TThumbOutcome::Cached, std::move(found.Image), file->MTime };
-        if (found.State == TThumbnailCache::TState::Failed)
-            return { TThumbOutcome::Failed, {}, file->MTime };
-    }
+        return TThumbnail();
+    if (FCache.Holds(file->Path))
+        return std::nullopt;
+    TThumbnailCache::TLookup found = FCache.Find(*file, size);
+    if (found.State == TThumbnailCache::TState::Fresh)
+        return TThumbnail { TThumbOutcome::Cached, std::move(found.Image), file->MTime };
+    if (found.State == TThumbnailCache::TState::Failed)
+        return TThumbnail { TThumbOutcome::Failed, {}, file->MTime };
+    return std::nullopt;
+}
+
+TThumbnail TThumbnailMaker::Decode(const TThumbSource& file, TThumbSize size) const
+{
+    const bool shared = !FCache.Holds(file.Path);
     const TDecodeParams params = ThumbnailParams(Params, size);
-    const TPictureKind kind = KindOfName(file->Path, params.SusieExtensions);
+    const TPictureKind kind = KindOfName(file.Path, params.SusieExtensions);
     // A camera's own thumbnail, when good enough, saves decoding the photo.
     if (kind == TPictureKind::Jpeg)
-        if (std::optional<EmbeddedThumbnail::TFound> embedded = EmbeddedThumbnail::Take(file->Path, ThumbPixels(size), params))
-            return Keep(*file, size, embedded->Picture, embedded->Original, shared);
-    TDecodeResult decoded = DecodeFile(file->Path, kind, params);
+        if (std::optional<EmbeddedThumbnail::TFound> embedded = EmbeddedThumbnail::Take(file.Path, ThumbPixels(size), params))
+            return Keep(file, size, embedded->Picture, embedded->Original, shared);
+    TDecodeResult decoded = DecodeFile(file.Path, kind, params);
     // An animation shows its first frame.
     if (decoded.Picture.isNull() && decoded.Animation && decoded.Animation->FrameCount() > 0)
         decoded.Picture = decoded.Animation->Frame(0);
@@ -52,10 +70,10 @@ TThumbnail TThumbnailMaker::Make(const QString& path, TThumbSize size) const
     // thumbnail would be stored as if whole: made again once the file is.
     if (decoded.Status != TDecodeStatus::Ok || decoded.Picture.isNull()) {
         if (shared && decoded.Status != TDecodeStatus::CannotRead)
-            FCache.StoreFailure(*file);
-        return { TThumbOutcome::Failed, {}, file->MTime };
+            FCache.StoreFailure(file);
+        return { TThumbOutcome::Failed, {}, file.MTime };
     }
-    return Keep(*file, size, decoded.Picture, decoded.ImageSize.isValid() ? decoded.ImageSize : QSize(), shared);
+    return Keep(file, size, decoded.Picture, decoded.ImageSize.isValid() ? decoded.ImageSize : QSize(), shared);
 }
 
 TThumbnail TThumbnailMaker::Keep(const TThumbSource& file, TThumbSize size, const QImage& picture, QSize original,

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 
 #include "decode/DecodeParams.h"
 #include "thumbnails/ThumbnailCache.h"
@@ -34,10 +35,17 @@ public:
     TThumbnailMaker(TThumbnailCache cache, const TDecodeParams& params);
 
     TThumbnail Make(const QString& path, TThumbSize size) const;
+    // Make's first step alone: the answer the shared cache gives (a fresh
+    // thumbnail, a remembered failure, or a file that is gone), without
+    // decoding anything; nullopt when the thumbnail must be decoded.
+    std::optional<TThumbnail> FromCache(const QString& path, TThumbSize size) const;
+    // Make's second step: decodes the file and stores the thumbnail.
+    TThumbnail MakeNew(const QString& path, TThumbSize size) const;
 
     const TThumbnailCache& Cache() const { return FCache; }
 
 private:
+    TThumbnail Decode(const TThumbSource& file, TThumbSize size) const;
     // The thumbnail of a picture made now, stored in the cache when shared.
     TThumbnail Keep(const TThumbSource& file, TThumbSize size, const QImage& picture, QSize original,
                     bool shared) const;

@@ -19,11 +19,15 @@ public:
     void Insert(const QString& path, TThumbSize size, const QImage& thumbnail);
     // The thumbnail, now the most recently used; none when not held.
     std::optional<QImage> Find(const QString& path, TThumbSize size);
+    // Whether it is held, leaving the order of use as it is.
+    bool Holds(const QString& path, TThumbSize size) const { return Index.count(KeyOf(path, size)) > 0; }
     // Drops both sizes of a file (it changed, was renamed or removed).
     void Forget(const QString& path);
     void Clear();
 
     qint64 Bytes() const { return Held; }
+    // Whether a thumbnail fits beside those held without pushing any out.
+    bool HasRoomFor(const QImage& thumbnail) const { return Held + thumbnail.sizeInBytes() <= Budget; }
     int Count() const { return int(Order.size()); }
 
 private:

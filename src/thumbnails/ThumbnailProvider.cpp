@@ -5,6 +5,15 @@
 
 #include "decode/ColorTransform.h"
 
+namespace {
+
+QString AheadKey(const QString& path, TThumbSize size)
+{
+    return path + (size == TThumbSize::Large ? QStringLiteral("\n1") : QStringLiteral("\n0"));
+}
+
+} // namespace
+
 TThumbnailProvider::TThumbnailProvider(TThumbnailMaker maker, int threads, QObject* parent)
     : QObject(parent)
 {
@@ -35,7 +44,8 @@ void TThumbnailProvider::Want(const std::vector<TThumbJob>& mostWantedFirst)
     std::vector<TThumbJob> missing;
     missing.reserve(mostWantedFirst.size());
     for (const TThumbJob& job : mostWantedFirst)
-        if (!FailedFiles.contains(job.Path) && !Memory.Find(job.Path, job.Size))
+        if (!FailedFiles.contains(job.Path) && !(job.Ahead && MadeAhead.contains(AheadKey(job.Path, job.Size)))
+            && !Memory.Holds(job.Path, job.Size))
             missing.push_back(job);
     Workers->Want(std::move(missing));
 }
@@ -55,6 +65,8 @@ void TThumbnailProvider::Forget(const QString& path)
     Memory.Forget(path);
     FailedFiles.remove(path);
     MadeOf.remove(path);
+    MadeAhead.remove(AheadKey(path, TThumbSize::Normal));
+    MadeAhead.remove(AheadKey(path, TThumbSize::Large));
 }
 
 bool TThumbnailProvider::ForgetIfChanged(const QString& path)
@@ -97,8 +109,10 @@ void TThumbnailProvider::Arrived(const TThumbJob& job, const TThumbnail& made, i
         return;
     if (made.Image.isNull())
         FailedFiles.insert(job.Path);
-    else
+    else if (!job.Ahead || Memory.HasRoomFor(made.Image))
         Memory.Insert(job.Path, job.Size, made.Image);
+    if (job.Ahead && !made.Image.isNull())
+        MadeAhead.insert(AheadKey(job.Path, job.Size));
     if (made.Outcome != TThumbOutcome::Unread)
         MadeOf.insert(job.Path, made.MTime);
     emit Ready(job.Path);

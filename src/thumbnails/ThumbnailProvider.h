@@ -29,7 +29,9 @@ public:
     bool HasFailed(const QString& path) const { return FailedFiles.contains(path); }
 
     // The files wanted now, most wanted first; those held are left out, and
-    // those no longer wanted are dropped from the workers' queue.
+    // those no longer wanted are dropped from the workers' queue. A job made
+    // ahead is left out once made in this run: it is in the shared cache,
+    // and asking for it again would only push others out of memory.
     void Want(const std::vector<TThumbJob>& mostWantedFirst);
     // The current picture's decode has the cores.
     void SetPaused(bool paused);
@@ -66,5 +68,6 @@ private:
     bool ManageColors = false;
     mutable std::mutex ColorsLock; // the workers read FColors
     TColors FColors;
+    QSet<QString> MadeAhead;       // path and size of the jobs made ahead
     std::unique_ptr<TThumbnailQueue> Workers;
 };

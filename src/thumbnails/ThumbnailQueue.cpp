@@ -43,6 +43,15 @@ void TThumbnailQueue::SetPaused(bool paused)
     Wake.notify_all();
 }
 
+void TThumbnailQueue::SetLoaderBusy(bool busy)
+{
+    {
+        std::lock_guard guard(Lock);
+        LoaderBusy = busy;
+    }
+    Wake.notify_all();
+}
+
 void TThumbnailQueue::SetActiveThreads(int count)
 {
     {
@@ -64,6 +73,9 @@ int TThumbnailQueue::Queued() const
     return int(Pending.size());
 }
 
+// A thumbnail the shared cache holds is read at once: a small PNG, which
+// takes nothing worth mentioning from the loader. One that must be decoded
+// waits while the loader decodes.
 void TThumbnailQueue::Work()
 {
     std::unique_lock guard(Lock);
@@ -75,9 +87,21 @@ void TThumbnailQueue::Work()
         Pending.pop_front();
         ++Running;
         guard.unlock();
-        TThumbnail made = Maker.Make(job.Path, job.Size);
-        Deliver(job, std::move(made));
+        std::optional<TThumbnail> made = Maker.FromCache(job.Path, job.Size);
         guard.lock();
+        if (!made) {
+            Wake.wait(guard, [this] { return Stopping || (!Paused && !LoaderBusy); });
+            if (!Stopping) {
+                guard.unlock();
+                made = Maker.MakeNew(job.Path, job.Size);
+                guard.lock();
+            }
+        }
+        if (made) {
+            guard.unlock();
+            Deliver(job, std::move(*made));
+            guard.lock();
+        }
         --Running;
         Settled.notify_all();
         Wake.notify_all();

@@ -25,6 +25,7 @@ protected:
         TLoaderMessage::TKind Kind;
         TSlotTicket Slot;
         bool TakePosition;
+        QString Path;
     };
 
     void SetUp() override
@@ -129,7 +130,7 @@ protected:
             if (batch.empty())
                 return;
             for (TLoaderMessage& m : batch) {
-                Posted.push_back({m.Kind, m.Slot, m.TakePosition});
+                Posted.push_back({m.Kind, m.Slot, m.TakePosition, m.Path});
                 Manager->WndProc(std::move(m));
             }
         }
@@ -163,6 +164,16 @@ protected:
         for (int p : positions)
             out.push_back(Numbered(p));
         return out;
+    }
+
+    // The files the loader said were rewritten, in order.
+    QStringList RewrittenTold() const
+    {
+        QStringList paths;
+        for (const Message& m : Posted)
+            if (m.Kind == TLoaderMessage::TKind::FileRewritten)
+                paths << m.Path;
+        return paths;
     }
 
     QStringList Names() const

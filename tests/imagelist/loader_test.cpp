@@ -422,10 +422,32 @@ TEST_F(Loader, ARewrittenFileIsDecodedAgain)
         for (const QString& name : TakeDecoded())
             decoded.push_back(name);
         EXPECT_EQ(decoded, std::vector<QString>{Numbered(c.Rewritten)});
+        EXPECT_EQ(RewrittenTold(), QStringList{target}) << "the main thread hears of it";
         EXPECT_TRUE(Shown.empty()) << "no new showing";
         EXPECT_EQ(replaced, c.Replaces ? std::vector<QString>{Numbered(1)} : std::vector<QString>{});
         if (c.Replaces)
             EXPECT_EQ(ShownPicture.pixel(0, 0) & 0xFFFFFF, 88u) << "the new content";
         Manager.reset();
     }
+}
+
+// A file out of the window rewritten is not decoded, but the main thread
+// hears of it (its thumbnail is out of date).
+TEST_F(Loader, ARewrittenFileOutOfTheWindowIsToldNotDecoded)
+{
+    MakeNumbered(6);
+    Start(1);
+    Manager->Loader().SetWatchPollInterval(std::chrono::hours(1));
+    Manager->OpenFile(Folder + Numbered(1));
+    ClearRecords();
+    {
+        QFile f(Folder + Numbered(4));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(88, 'y'));
+    }
+    ASSERT_TRUE(Eventually([&] { return !RewrittenTold().isEmpty(); }));
+    Settle();
+    EXPECT_EQ(RewrittenTold(), QStringList{Folder + Numbered(4)});
+    EXPECT_TRUE(TakeDecoded().empty());
+    EXPECT_TRUE(Shown.empty());
 }

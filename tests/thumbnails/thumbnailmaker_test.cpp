@@ -52,6 +52,7 @@ TEST_F(ThumbnailMakerTest, MadeOnceThenCached)
         QSize expected;
     } cases[] = { { TThumbSize::Normal, { 128, 64 } }, { TThumbSize::Large, { 256, 128 } } };
     for (const Case& c : cases) {
+        EXPECT_FALSE(maker.FromCache(photo, c.size)) << "nothing cached yet: to be decoded";
         const TThumbnail made = maker.Make(photo, c.size);
         ASSERT_EQ(made.Outcome, TThumbOutcome::Made);
         EXPECT_EQ(made.Image.size(), c.expected);
@@ -59,6 +60,10 @@ TEST_F(ThumbnailMakerTest, MadeOnceThenCached)
         const TThumbnail again = maker.Make(photo, c.size);
         ASSERT_EQ(again.Outcome, TThumbOutcome::Cached);
         EXPECT_EQ(again.Image.size(), c.expected);
+        const std::optional<TThumbnail> cached = maker.FromCache(photo, c.size);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached->Outcome, TThumbOutcome::Cached);
+        EXPECT_EQ(cached->Image.size(), c.expected);
         EXPECT_TRUE(QFile::exists(maker.Cache().PathOf(*TThumbSource::Of(photo), c.size)));
     }
 }
@@ -84,14 +89,18 @@ TEST_F(ThumbnailMakerTest, FailuresAndTheCacheItself)
     EXPECT_EQ(maker.Make(broken, TThumbSize::Normal).Outcome, TThumbOutcome::Failed);
     EXPECT_TRUE(QFile::exists(maker.Cache().FailPathOf(*TThumbSource::Of(broken))));
     EXPECT_EQ(maker.Make(broken, TThumbSize::Normal).Outcome, TThumbOutcome::Failed);
+    EXPECT_EQ(maker.FromCache(broken, TThumbSize::Normal).value_or(TThumbnail()).Outcome, TThumbOutcome::Failed);
 
     EXPECT_EQ(maker.Make(Photos + QStringLiteral("gone.jpg"), TThumbSize::Normal).Outcome, TThumbOutcome::Unread);
+    EXPECT_EQ(maker.FromCache(Photos + QStringLiteral("gone.jpg"), TThumbSize::Normal).value_or(TThumbnail { TThumbOutcome::Made }).Outcome,
+              TThumbOutcome::Unread);
     EXPECT_EQ(maker.Make(Photos, TThumbSize::Normal).Outcome, TThumbOutcome::Unread);
 
     const TThumbnail made = maker.Make(Jpeg("a.jpg", 300, 300, Qt::red), TThumbSize::Normal);
     const QString inCache = maker.Cache().PathOf(*TThumbSource::Of(Photos + QStringLiteral("a.jpg")), TThumbSize::Normal);
     ASSERT_TRUE(QFile::copy(Photos + QStringLiteral("a.jpg"), inCache + QStringLiteral(".jpg")));
     const QStringList before = QDir(maker.Cache().Root() + QStringLiteral("/normal")).entryList(QDir::Files);
+    EXPECT_FALSE(maker.FromCache(inCache + QStringLiteral(".jpg"), TThumbSize::Normal)) << "the cache's own files are decoded";
     EXPECT_EQ(maker.Make(inCache + QStringLiteral(".jpg"), TThumbSize::Normal).Outcome, TThumbOutcome::Made);
     EXPECT_EQ(QDir(maker.Cache().Root() + QStringLiteral("/normal")).entryList(QDir::Files), before);
     EXPECT_EQ(made.Image.size(), QSize(128, 128));

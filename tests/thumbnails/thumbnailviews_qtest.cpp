@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <QDirIterator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,8 +71,9 @@ private slots:
     }
 
     // The thumbnails in view arrive and are drawn; after a jump to the end,
-    // only the rows around the end are made: the first ones are dropped.
-    void gridAsksForWhatIsInView()
+    // the rows around the end are made first, then the rest of the folder
+    // outward from there, so that the whole folder ends up in the cache.
+    void gridAsksForWhatIsInViewThenTheRest()
     {
         Provider->SetPaused(true);
         TThumbnailGrid grid(*Provider);
@@ -81,15 +83,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QTest::keyClick(&grid, Qt::Key_End);
         QVERIFY(grid.verticalScrollBar()->value() > 0);
+        QSignalSpy ready(Provider.get(), &TThumbnailProvider::Ready);
         Provider->SetPaused(false);
         QTRY_VERIFY(!Provider->Thumbnail(Paths.last(), TThumbSize::Normal).isNull());
+        QTRY_COMPARE(ready.size(), Paths.size());
         Provider->Queue().WaitIdle();
-        QCoreApplication::processEvents();
-        QVERIFY(Provider->Thumbnail(Paths.first(), TThumbSize::Normal).isNull());
+        QStringList arrived;
+        for (const QList<QVariant>& signal : ready)
+            arrived << signal[0].toString();
+        for (int i = 52; i < Paths.size(); ++i) // the last two rows, in view
+            QVERIFY2(arrived.indexOf(Paths[i]) < arrived.indexOf(Paths.first()), qPrintable(Paths[i]));
+        QCOMPARE(QSet<QString>(arrived.begin(), arrived.end()).size(), Paths.size());
+        QCOMPARE(CachedCount(), int(Paths.size()));
 
         QTest::keyClick(&grid, Qt::Key_Home);
         QTRY_VERIFY(!Provider->Thumbnail(Paths.first(), TThumbSize::Normal).isNull());
         QTRY_VERIFY(IsRed(grid.viewport()->grab().toImage().pixelColor(grid.CellRect(0).center())));
+        Provider->Queue().WaitIdle();
+        QCOMPARE(ready.size(), Paths.size()); // nothing made twice
     }
 
     // A click opens; the current picture is kept in view; the wheel scrolls.
@@ -174,6 +185,16 @@ private:
     static int FourColumns(const TThumbnailGrid& grid)
     {
         return 4 * TThumbnailGrid::CellWidth + 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() + 1;
+    }
+
+    int CachedCount() const
+    {
+        QDirIterator it(Dir->path() + QStringLiteral("/cache"), { QStringLiteral("*.png") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int count = 0;
+        for (; it.hasNext(); it.next())
+            ++count;
+        return count;
     }
 
     static bool IsRed(QColor c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; }

@@ -53,6 +53,29 @@ wait_colours() { # window, from, to, at least
   return 1
 }
 
+# Waits until a 40 x 40 block of about the colour R G B shows in the
+# window's rows from $2 to $3 (fractions of its height).
+wait_colour_block() { # window, from, to, R, G, B
+  for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$WORK/shot.png" 2>/dev/null
+    /usr/bin/python3 - "$WORK/shot.png" "$2" "$3" "$4" "$5" "$6" <<'PY' && return 0
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+w, h = shot.size
+top, bottom = int(h * float(sys.argv[2])), int(h * float(sys.argv[3]))
+want = [int(v) for v in sys.argv[4:7]]
+pixels = shot.load()
+near = lambda x, y: all(abs(pixels[x, y][k] - want[k]) < 12 for k in range(3))
+sys.exit(0 if any(near(x, y) and near(min(x + 30, w - 1), min(y + 30, h - 1))
+                  for y in range(top, bottom, 10) for x in range(0, w, 10)) else 1)
+PY
+    sleep 0.2
+  done
+  return 1
+}
+
 wait_at_most() { # window, from, to, at most
   for _ in $(seq 50); do
     (( $(colours_in "$1" "$2" "$3") <= $4 )) && return 0
@@ -83,6 +106,17 @@ wait_at_most "$WID" 0 1 1 || fail "Escape did not leave the grid"
 
 xdotool key --window "$WID" t
 wait_colours "$WID" 0.8 1 5 || fail "the strip does not show along the bottom"
+# Another program rewrites p03 (p04 is current) in a new colour, with a
+# later file time, as a save would.
+/usr/bin/python3 - "${PICS}p03.jpg" <<'PY' || fail "cannot rewrite p03"
+import os, sys, time
+from PIL import Image
+Image.new("RGB", (400, 300), (20, 220, 90)).save(sys.argv[1], quality=95)
+later = time.time() + 10
+os.utime(sys.argv[1], (later, later))
+PY
+wait_colour_block "$WID" 0.8 1 20 220 90 || fail "the strip still shows p03's old thumbnail after it was rewritten"
+xdotool search --name "^.*p04\\.jpg.*\$" >/dev/null || fail "the rewrite changed the current picture"
 stop
 grep -q '^ThumbStrip=1' "$WORK/bin/Zorvin.ini" || fail "the strip's visibility was not kept: $(grep Thumb "$WORK/bin/Zorvin.ini")"
 

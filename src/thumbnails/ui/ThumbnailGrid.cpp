@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "thumbnails/ThumbnailProvider.h"
+#include "thumbnails/WishOrder.h"
 #include "thumbnails/ui/ThumbnailCell.h"
 
 namespace {
@@ -119,7 +120,8 @@ void TThumbnailGrid::ScrollToSelection()
 }
 
 // The cells in view first, in reading order, then a screenful below and
-// above: scrolling on finds them made.
+// above: scrolling on finds them made. Then the rest of the folder outward
+// from there, made ahead while the view is idle.
 void TThumbnailGrid::AskForVisible()
 {
     AskedSize = ThumbSize();
@@ -137,7 +139,15 @@ void TThumbnailGrid::AskForVisible()
     add(firstRow, firstRow + rows);
     add(firstRow + rows, firstRow + 2 * rows);
     add(firstRow - rows, firstRow);
+    for (int i : OutwardFrom(int(Paths.size()), (firstRow - rows) * columns, (firstRow + 2 * rows) * columns))
+        jobs.push_back({ Paths[i], TThumbSize::Normal, true });
     Provider.Want(jobs);
+}
+
+void TThumbnailGrid::Renew()
+{
+    AskForVisible();
+    viewport()->update();
 }
 
 void TThumbnailGrid::paintEvent(QPaintEvent*)

@@ -26,6 +26,8 @@ public:
     TGridShape Shape() const;
     QRect CellRect(int index) const; // in the viewport's coordinates
     TThumbSize ThumbSize() const;    // the thumbnails drawn
+    // Asks again for what it shows (a thumbnail was forgotten) and redraws.
+    void Renew();
 
     static constexpr int CellWidth = 148;
     static constexpr int CellHeight = 168;

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "thumbnails/ThumbnailProvider.h"
+#include "thumbnails/WishOrder.h"
 #include "thumbnails/ui/ThumbnailCell.h"
 
 TThumbnailStrip::TThumbnailStrip(TThumbnailProvider& provider, QWidget* parent)
@@ -120,7 +121,17 @@ void TThumbnailStrip::AskForVisible()
     add(first, first + count);
     add(first + count, first + 2 * count);
     add(first - count, first);
+    // Then the rest of the folder outward, made ahead while the view is idle.
+    for (int i : OutwardFrom(int(Paths.size()), first - count, first + 2 * count))
+        if (i != CurrentIndex)
+            jobs.push_back({ Paths[i], size, true });
     Provider.Want(jobs);
+}
+
+void TThumbnailStrip::Renew()
+{
+    AskForVisible();
+    viewport()->update();
 }
 
 void TThumbnailStrip::paintEvent(QPaintEvent*)

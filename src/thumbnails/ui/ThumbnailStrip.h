@@ -31,6 +31,8 @@ public:
     // The thumbnails drawn: large once the cells' device pixels exceed the
     // normal size.
     TThumbSize ThumbSize() const;
+    // Asks again for what it shows (a thumbnail was forgotten) and redraws.
+    void Renew();
 
 signals:
     void Opened(int index);
