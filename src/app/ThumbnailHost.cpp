@@ -83,6 +83,9 @@ void TThumbnailHost::WatchLoader()
 void TThumbnailHost::ApplySettings()
 {
     ApplyColors();
+    WatchLoader();
+    if (FGridWanted && FWindow.View())
+        ShowGrid(true);
     const TOption& option = FWindow.Option();
     if (FStrip)
         FStrip->SetStripHeight(option.ThumbStripHeight);
@@ -127,9 +130,12 @@ void TThumbnailHost::ShowStrip(bool on)
 
 void TThumbnailHost::ShowGrid(bool on)
 {
-    if (on && !FWindow.View())
-        on = false;
     FActions["actThumbGrid"]->setChecked(on);
+    // Asked for before the view is built (a key pressed as the window
+    // appears): shown as soon as the view is there (ApplySettings).
+    FGridWanted = on && !FWindow.View();
+    if (FGridWanted)
+        return;
     if (on)
         EnsureViews();
     if (!FGrid)

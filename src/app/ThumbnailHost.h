@@ -57,4 +57,5 @@ private:
     TThumbnailStrip* FStrip = nullptr;
     TThumbnailGrid* FGrid = nullptr;
     bool FLoaderWatched = false;
+    bool FGridWanted = false;  // asked for before the view was built
 };

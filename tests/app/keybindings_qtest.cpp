@@ -314,6 +314,18 @@ private slots:
         }
     }
 
+    // The grid asked for as the window appears, before its view is built,
+    // is shown once the view is there rather than lost.
+    void gridAskedBeforeTheViewShowsOnceItIsThere()
+    {
+        Window = std::make_unique<TfrmMain>(Ini);
+        QVERIFY(!Window->View());
+        Act("actThumbGrid")->trigger();
+        QVERIFY(ShowOn(*Window, QStringLiteral("b.bmp")));
+        QTRY_VERIFY(Window->ThumbnailGridShown());
+        QVERIFY(Act("actThumbGrid")->isChecked());
+    }
+
     // A fallback key stands behind every binding: another function bound to
     // it wins; binding the function to a key of its own keeps the fallback;
     // the menu shows the fallback only while it still reaches the function;
