@@ -17,6 +17,8 @@ PACKAGES=(
   libpng-dev libwebp-dev libtiff-dev libheif-dev libjxl-dev
   # AVIF sequences, which libheif reads as a still picture only
   libavif-dev
+  # HEVC on several threads for libheif
+  libde265-dev
   # fuzz targets (clang with libFuzzer, ASan and UBSan)
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server
