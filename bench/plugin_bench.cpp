@@ -41,7 +41,7 @@ QString Photo(const QString& ext)
     else if (ext == "heic")
         made = BenchSetup::RunTool("heif-enc", {"-q", "90", png, "-o", out}, ToolTimeout);
     else if (ext == "avif")
-        made = BenchSetup::RunTool("heif-enc", {"-A", "-q", "90", png, "-o", out}, ToolTimeout);
+        made = BenchSetup::RunTool("avifenc", {"-s", "8", "-j", "2", png, out}, ToolTimeout);
     else if (ext == "jxl")
         made = BenchSetup::RunTool("cjxl", {"-d", "1", "-e", "3", png, out}, ToolTimeout);
     return made ? out : QString();
