@@ -6,7 +6,7 @@
 # looks at each. The goal: a HEIC step as quick as a JPEG step. Prints the
 # medians and 90th percentiles and the machine's load (the machine may be
 # shared).
-# Usage: bench/plugin_nav.sh path/to/zorvin [RUNS]
+# Usage: [PICTURES=folder] bench/plugin_nav.sh path/to/zorvin [RUNS]
 set -u
 ZORVIN=$(realpath "${1:?usage: plugin_nav.sh path/to/zorvin [RUNS]}")
 RUNS=${2:-3}
@@ -34,11 +34,17 @@ cp "$BUILD"/*-codec.so "$WORK/bin/" 2>/dev/null
 export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 unset QT_QPA_PLATFORM
 
-# Twelve pictures, each one saturated colour with mild noise (so that the
-# decode costs about what a photograph's does), as JPEG (quality 90) and as
-# HEIC (libheif's encoder, x265's fastest preset: the files take long enough
-# to make as it is); their colours in order.
-/usr/bin/python3 - "$WORK" > "$WORK/colours" <<'PY' || exit 1
+# PICTURES=folder keeps the pictures there for the next run (they take long
+# to make).
+PICTURES=${PICTURES:-}
+if [[ -n "$PICTURES" && -s "$PICTURES/colours" ]]; then
+  cp -r "$PICTURES"/jpg "$PICTURES"/heic "$PICTURES"/colours "$WORK/"
+else
+  # Twelve pictures, each one saturated colour with mild noise (so that the
+  # decode costs about what a photograph's does), as JPEG (quality 90) and as
+  # HEIC (libheif's encoder, x265's fastest preset: the files take long enough
+  # to make as it is); their colours in order.
+  /usr/bin/python3 - "$WORK" > "$WORK/colours" <<'PY' || exit 1
 import colorsys, sys
 from PIL import Image
 for i in range(12):
@@ -50,11 +56,15 @@ for i in range(12):
     im.save("%s/%02d.png" % (sys.argv[1], i + 1))
     print("%d,%d,%d" % tuple(im.getpixel((2000, 1500))))
 PY
-for i in $(seq -w 1 12); do
-  heif-enc -q 85 -p preset=ultrafast "$WORK/$i.png" -o "$WORK/heic/$i.heic" >/dev/null \
-    || { echo "heif-enc failed" >&2; exit 1; }
-  rm -f "$WORK/$i.png"
-done
+  for i in $(seq -w 1 12); do
+    heif-enc -q 85 -p preset=ultrafast "$WORK/$i.png" -o "$WORK/heic/$i.heic" >/dev/null \
+      || { echo "heif-enc failed" >&2; exit 1; }
+    rm -f "$WORK/$i.png"
+  done
+  if [[ -n "$PICTURES" ]]; then
+    mkdir -p "$PICTURES" && cp -r "$WORK"/jpg "$WORK"/heic "$WORK"/colours "$PICTURES/"
+  fi
+fi
 mapfile -t COLS < "$WORK/colours"
 navcols=()
 for c in "${COLS[@]:1}"; do navcols+=(-c "$c"); done
@@ -95,3 +105,5 @@ echo "folder  steps  median  p90   (ms, Down to the next picture on screen, dwel
 printf 'JPEG    %5d  %6s  %4s\n' "$(wc -l < "$WORK/jpg.ms")" "$(median "$WORK/jpg.ms")" "$(p90 "$WORK/jpg.ms")"
 printf 'HEIC    %5d  %6s  %4s\n' "$(wc -l < "$WORK/heic.ms")" "$(median "$WORK/heic.ms")" "$(p90 "$WORK/heic.ms")"
 echo "load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+echo "steps in order (ms): JPEG $(tr '\n' ' ' < "$WORK/jpg.ms")"
+echo "                     HEIC $(tr '\n' ' ' < "$WORK/heic.ms")"
