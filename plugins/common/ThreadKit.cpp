@@ -4,27 +4,38 @@
 #include <cstdlib>
 #include <thread>
 
+#include "SusiePlugin.h"
+
+// Weak: a host without the export loads the plug-in all the same.
+extern "C" int GetDecodeThreads(void) __attribute__((weak));
+
 namespace ThreadKit {
 
 namespace {
 
-int Decide()
+// The environment's count, or 0.
+int Fixed()
 {
-    if (const char* set = std::getenv("ZORVIN_SPI_THREADS")) {
-        const int n = std::atoi(set);
-        if (n >= 1 && n <= 64)
-            return n;
-    }
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, MaxDecodeThreads);
+    const char* set = std::getenv("ZORVIN_SPI_THREADS");
+    const int n = set ? std::atoi(set) : 0;
+    return n >= 1 && n <= 64 ? n : 0;
+}
+
+int Cores()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, MaxDecodeThreads);
 }
 
 } // namespace
 
 int DecodeThreads()
 {
-    static const int threads = Decide();
-    return threads;
+    static const int fixed = Fixed();
+    static const int cores = Cores();
+    if (fixed)
+        return fixed;
+    const int asked = GetDecodeThreads ? GetDecodeThreads() : 0;
+    return asked >= 1 ? std::min(asked, cores) : cores;
 }
 
 } // namespace ThreadKit

@@ -8,7 +8,11 @@
 
 #include <dlfcn.h>
 
+#include <thread>
+
 #include <QDir>
+
+#include "decode/DecodeThreads.h"
 
 namespace {
 
@@ -135,4 +139,39 @@ TEST_F(ThreadsTest, PixelsOfOneThreadAndOfSeveralAreTheSame)
         EXPECT_TRUE(one == four) << "the pixels differ";
     }
     EXPECT_EQ(LocalMemoryBlockCount(), 0u);
+}
+
+// The viewer asks for one thread while it decodes a neighbour ahead
+// (GetDecodeThreads): the JPEG XL plug-in then starts no workers. They are
+// counted in the progress call after the header, when libjxl's runner is
+// up.
+TEST_F(ThreadsTest, ANeighbourDecodedAheadStartsNoWorkers)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: one thread either way";
+    ASSERT_TRUE(Source(TSource::Color, 0, QSize(600, 400)).save(File("src.png")));
+    ASSERT_TRUE(Run("cjxl", {"-d", "1", "-e", "3", "src.png", "out.jxl"}));
+    const QByteArray bytes = Read(File("out.jxl"));
+    void* spi = dlopen(QFile::encodeName(BuildDir + "jxl.spi").constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(spi, nullptr) << dlerror();
+    auto get = reinterpret_cast<SPI_GetPicture>(dlsym(spi, "GetPicture"));
+    static int mostThreads = 0;
+    auto countThreads = [](int, int, intptr_t) {
+        mostThreads = std::max(mostThreads, int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()));
+        return 0;
+    };
+    auto decode = [&](int asked) {
+        const DecodeThreads::TScope scope(asked);
+        mostThreads = 0;
+        HLOCAL info = nullptr, bits = nullptr;
+        EXPECT_EQ(get(bytes.constData(), bytes.size(), SPI_INPUT_MEMORY, &info, &bits, countThreads, 0), SPI_SUCCESS);
+        LocalFree(info);
+        LocalFree(bits);
+        return mostThreads;
+    };
+    const int before = int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    EXPECT_EQ(decode(1), before);
+    EXPECT_GE(decode(0), before + 2);
+    EXPECT_EQ(decode(1), before);
+    dlclose(spi);
 }
