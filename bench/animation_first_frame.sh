@@ -37,7 +37,7 @@ mkdir -p "$WORK/bin" "$WORK/run" "$WORK/files" "$WORK/nav-still" "$WORK/nav-anim
   "$WORK/jump-anim"
 chmod 700 "$WORK/run"
 cp "$ZORVIN" "$WORK/bin/zorvin"
-cp "$(dirname "$ZORVIN")"/*.spi "$WORK/bin/" || { echo "no plug-ins beside $ZORVIN" >&2; exit 1; }
+cp "$(dirname "$ZORVIN")"/*.spi "$(dirname "$ZORVIN")"/*-codec.so "$WORK/bin/" || { echo "no plug-ins beside $ZORVIN" >&2; exit 1; }
 export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 unset QT_QPA_PLATFORM
 

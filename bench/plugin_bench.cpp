@@ -3,7 +3,7 @@
 // (file read, plug-in decode, conversion into the picture) against
 // `pngtopnm FILE >/dev/null`, `dwebp -ppm FILE -o /dev/null` and
 // `heif-convert FILE OUT.y4m` (libheif's tool cannot write to /dev/null; y4m
-// is its cheapest output), process start included.
+// is its cheapest output), process start included; AVIF and JPEG XL alone.
 // Target: ours at most 1.15 x the tool (bench/plugins_vs_tools.sh prints the
 // ratios).
 //
@@ -40,6 +40,10 @@ QString Photo(const QString& ext)
         made = BenchSetup::RunTool("cwebp", {"-quiet", "-q", "90", png, "-o", out}, ToolTimeout);
     else if (ext == "heic")
         made = BenchSetup::RunTool("heif-enc", {"-q", "90", png, "-o", out}, ToolTimeout);
+    else if (ext == "avif")
+        made = BenchSetup::RunTool("avifenc", {"-s", "8", "-j", "2", png, out}, ToolTimeout);
+    else if (ext == "jxl")
+        made = BenchSetup::RunTool("cjxl", {"-d", "1", "-e", "3", png, out}, ToolTimeout);
     return made ? out : QString();
 }
 
@@ -94,14 +98,19 @@ int main(int argc, char** argv)
     TSPIs plugins;
     plugins.Search(QStringLiteral(ZORVIN_SPI_DIR "*.spi"));
     Plugins = &plugins;
-    for (const char* ext : {"png", "webp", "heic"}) {
+    // AVIF and JPEG XL: ours alone (ZORVIN_SPI_THREADS=1 against the
+    // default shows what the decoding threads bring).
+    for (const char* ext : {"png", "webp", "heic", "avif", "jxl"}) {
         if (Photo(ext).isEmpty()) {
             fprintf(stderr, "cannot make the 6000 x 4000 %s photo\n", ext);
             return 1;
         }
         const QString e = QString::fromLatin1(ext);
+        // CPU of every thread: the codecs decode on several.
         benchmark::RegisterBenchmark((std::string("Plugin/") + ext).c_str(), PluginReader, e)
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+        if (e == "avif" || e == "jxl")
+            continue;
         benchmark::RegisterBenchmark((std::string("Tool/") + ext).c_str(), Tool, e)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
     }

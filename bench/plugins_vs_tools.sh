@@ -14,7 +14,7 @@ cmake --build "$BUILD" --target plugin_bench -- -j2 >/dev/null
 /usr/bin/python3 - "$BUILD/plugin_bench.json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-median = {r["run_name"].replace("/real_time", ""): r for r in runs if r.get("aggregate_name") == "median"}
+median = {r["run_name"].replace("/process_time", "").replace("/real_time", ""): r for r in runs if r.get("aggregate_name") == "median"}
 for ext, tool in (("png", "pngtopnm"), ("webp", "dwebp -ppm"), ("heic", "heif-convert")):
     ours, ref = median["Plugin/" + ext], median["Tool/" + ext]
     print(f"{ext}: plug-in {ours['real_time']:.0f} ms (cpu {ours['cpu_time']:.0f}), "

@@ -19,6 +19,8 @@ PACKAGES=(
   libdeflate-dev
   # AVIF sequences, which libheif reads as a still picture only
   libavif-dev
+  # HEVC on several threads for libheif
+  libde265-dev
   # fuzz targets (clang with libFuzzer, ASan and UBSan)
   clang libclang-rt-14-dev
   # viewer and whole-program tests on an X server

@@ -6,8 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <vector>
+
+#include "ThreadKit.h"
 
 namespace AvifFrames {
 
@@ -189,7 +190,7 @@ int Open(const uint8_t* data, size_t size, SPI_FrameSetInfo& info, std::unique_p
     TDecoder decoder(avifDecoderCreate());
     if (!decoder)
         return SPI_NO_MEMORY;
-    decoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
+    decoder->maxThreads = ThreadKit::DecodeThreads();
     // Checked by libavif while it reads the headers, before it allocates.
     decoder->imageCountLimit = SPI_MAX_FRAMES;
     decoder->imageSizeLimit = uint32_t(std::min<int64_t>(PluginKit::MaxPictureBytes / 4, UINT32_MAX));

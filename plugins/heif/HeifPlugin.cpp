@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "AvifFrames.h"
+#include "HevcThreads.h"
 #include "PluginKit.h"
+#include "ThreadKit.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ struct TPrimary {
         // more than the container says: its per-side limit bounds them. The
         // viewer's limit allows 16384 x 16384; panoramas may be longer.
         heif_context_set_maximum_image_size_limit(Context, MaxSide);
+        // A grid's tiles decode side by side; a single HEVC picture on
+        // libde265's workers.
+        heif_context_set_max_decoding_threads(Context, ThreadKit::DecodeThreads());
+        HevcThreads::Use(Context);
         if (heif_context_read_from_memory_without_copy(Context, data, size, nullptr).code != heif_error_Ok
             || heif_context_get_primary_image_handle(Context, &Handle).code != heif_error_Ok)
             Handle = nullptr;

@@ -55,6 +55,13 @@ size_t LocalSize(HLOCAL hMem);                         /* bytes; 0 for an unknow
 
 int MessageBox(void* hWnd, const char* text, const char* caption, unsigned int uType);
 
+/* ---- Decoding threads, exported by the viewer (ours) -----------------------
+ * How many threads the decode that the calling thread runs may use: 0 lets
+ * the plug-in decide (the picture the user waits for), 1 asks for one (a
+ * neighbour decoded ahead, which must leave the other cores to the
+ * viewer's window). A plug-in binds it weakly and decides alone without it. */
+int GetDecodeThreads(void);
+
 /* ---- Results --------------------------------------------------------------- */
 #define SPI_NO_FUNCTION (-1)
 #define SPI_SUCCESS 0

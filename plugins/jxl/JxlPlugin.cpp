@@ -14,6 +14,7 @@
 #include "FrameKit.h"
 #include "OrientationKit.h"
 #include "PluginKit.h"
+#include "ThreadKit.h"
 
 namespace {
 
@@ -69,11 +70,14 @@ void OrientedSize(const JxlBasicInfo& info, int64_t& w, int64_t& h)
     h = turned ? info.xsize : info.ysize;
 }
 
-// The parallel runner as the still decode uses it; false when it cannot be
-// attached.
+// The parallel runner on ThreadKit's threads (none for one thread: the
+// decode runs on the caller's); false when it cannot be attached.
 bool AttachRunner(TDecoder& d)
 {
-    d.Runner = JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+    const int threads = ThreadKit::DecodeThreads();
+    if (threads < 2)
+        return true;
+    d.Runner = JxlThreadParallelRunnerCreate(nullptr, size_t(threads));
     return !d.Runner || JxlDecoderSetParallelRunner(d.Decoder, JxlThreadParallelRunner, d.Runner) == JXL_DEC_SUCCESS;
 }
 

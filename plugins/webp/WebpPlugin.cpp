@@ -14,6 +14,7 @@
 #include "FrameKit.h"
 #include "OrientationKit.h"
 #include "PluginKit.h"
+#include "ThreadKit.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int FirstFrame(const uint8_t* data, size_t size, PluginKit::TOutput& out)
     if (!WebPAnimDecoderOptionsInit(&options))
         return SPI_OTHER_ERROR;
     options.color_mode = MODE_BGRA;
-    options.use_threads = 1;
+    options.use_threads = ThreadKit::DecodeThreads() > 1;
     WebPAnimDecoder* decoder = WebPAnimDecoderNew(&webp, &options);
     if (!decoder)
         return SPI_OUT_OF_ORDER;
@@ -147,7 +148,7 @@ struct TWebp {
         // Decoded straight into the output block, row by row through the
         // incremental decoder so that progress can be reported and obeyed.
         config.output.colorspace = MODE_BGRA;
-        config.options.use_threads = 1;  // lossy filtering beside the decode
+        config.options.use_threads = ThreadKit::DecodeThreads() > 1;  // lossy filtering beside the decode
         config.output.is_external_memory = 1;
         config.output.u.RGBA.rgba = out.Row(0);
         config.output.u.RGBA.stride = int(out.Stride());
@@ -232,7 +233,7 @@ struct TWebp {
         if (!WebPAnimDecoderOptionsInit(&options))
             return SPI_OTHER_ERROR;
         options.color_mode = MODE_BGRA;
-        options.use_threads = 1;
+        options.use_threads = ThreadKit::DecodeThreads() > 1;
         const WebPData webp{data, size};
         WebPAnimDecoder* decoder = WebPAnimDecoderNew(&webp, &options);
         if (!decoder)

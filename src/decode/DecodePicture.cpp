@@ -12,6 +12,7 @@
 #include "decode/MzFileUtils.h"
 #include "decode/PictureOrientation.h"
 #include "decode/PluginFrames.h"
+#include "decode/ScreenReduction.h"
 #include "decode/SPIs.h"
 #include "decode/SPIBmp.h"
 #include "decode/TZorvinImageType.h"
@@ -69,6 +70,23 @@ bool DecodeJpeg(const QByteArray& bytes, const TDecodeParams& params, const TDec
     result.Picture = std::move(jpeg.Picture);
     result.SourceProfile = profile;
     return bands.has_value();
+}
+
+// A still picture that a plug-in delivered at full size is kept reduced for
+// the screen, as a JPEG is decoded: the loader holds, and the view scales,
+// a quarter of the pixels or fewer. Animations and documents of pages keep
+// their size, which their other frames and pages have.
+void ReduceForScreen(const TDecodeParams& params, TDecodeResult& result)
+{
+    if (params.FullSize || result.Picture.isNull() || result.FramesLater || result.PageCount > 1)
+        return;
+    const int denominator = JpegDecoder::ScaleDenominator(result.Picture.size(), params.ScreenSize);
+    QImage reduced = ScreenReduction::Reduced(result.Picture, denominator);
+    if (reduced.size() == result.Picture.size())
+        return;
+    result.ImageSize = result.Picture.size();
+    result.Picture = std::move(reduced);
+    result.Reduction = denominator;
 }
 
 void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResult& result)
@@ -273,6 +291,7 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
             result.FramesLater = PluginFrames::OpenAnimationLater(
                 *decodedBy.Plugin, decodedBy.Offset ? bytes.mid(qsizetype(decodedBy.Offset)) : bytes,
                 params.BackColor, limits.Gif.FrameBudgetBytes, &result.PageCount);
+        ReduceForScreen(params, result);
         break;
     case TPictureKind::None:
         result.Status = TDecodeStatus::NotThisFormat;

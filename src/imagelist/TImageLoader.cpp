@@ -10,6 +10,7 @@
 #include "imagelist/PrefetchBudget.h"
 #include "imagelist/TFileSort.h"
 #include "platform/LocaleCollator.h"
+#include "decode/DecodeThreads.h"
 #include "decode/ZVRotateImage.h"
 #include "platform/PathParts.h"
 
@@ -207,7 +208,12 @@ void TImageLoader::Prefetch(std::unique_lock<std::mutex>& lock, int position)
         const std::shared_ptr<TBufImage> slot = Files[size_t(next)].Slot;
         const QString path = FolderPath + Files[size_t(next)].Name;
         lock.unlock();
-        Decode(slot, path);
+        {
+            // One thread: a step to another picture must find a core free
+            // for the window while the neighbour decodes.
+            const DecodeThreads::TScope ahead(1);
+            Decode(slot, path);
+        }
         lock.lock();
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "LoaderFixture.h"
+#include "decode/DecodeThreads.h"
 
 using Loader = LoaderFixture;
 
@@ -33,6 +34,34 @@ TEST_F(Loader, NeighboursWaitUntilTheMainThreadHasTakenThePostedPicture)
     }
     EXPECT_EQ(TakeDecoded(), NumberedNames({5, 3, 4, 6, 7})) << "handling the message lets the prefetch go on";
     EXPECT_EQ(Shown, std::vector<QString>{Numbered(5)});
+}
+
+// The plug-ins learn through GetDecodeThreads how many threads a decode may
+// use: the picture the user waits for all (0: the plug-in's choice), a
+// neighbour decoded ahead one.
+TEST_F(Loader, NeighboursDecodeOnOneThreadTheCurrentPictureOnAll)
+{
+    MakeNumbered(20);
+    std::mutex lock;
+    std::vector<std::pair<QString, int>> threads;
+    BeforeDecode = [&](const QString& path) {
+        std::lock_guard guard(lock);
+        threads.emplace_back(path.mid(path.lastIndexOf('/') + 1), GetDecodeThreads());
+    };
+    Start(2);
+    Manager->OpenFile(Folder + Numbered(10));
+    Settle();
+    Manager->Next();
+    Settle();
+    Manager->GoTo(16);
+    Settle();
+    std::lock_guard guard(lock);
+    const std::vector<std::pair<QString, int>> expected = {
+        {Numbered(10), 0}, {Numbered(8), 1},  {Numbered(9), 1},  {Numbered(11), 1}, {Numbered(12), 1},
+        {Numbered(13), 1}, {Numbered(16), 0}, {Numbered(14), 1}, {Numbered(15), 1}, {Numbered(17), 1},
+        {Numbered(18), 1}};
+    EXPECT_EQ(threads, expected);
+    EXPECT_EQ(GetDecodeThreads(), 0) << "the test's own thread";
 }
 
 TEST_F(Loader, SteppingShowsThePrefetchedNeighbourAtOnceAndSlidesTheWindow)

@@ -83,7 +83,7 @@ stop
 [[ $(sed -n 2p "$CACHE") -eq $HEIGHT ]] || fail "stale cache: the height was not measured anew: $(cat "$CACHE")"
 # A start file in a plug-in format is decoded by the thread that loads the
 # plug-ins, while the window is built: it shows, and the list works.
-cp "$(dirname "$BINARY")"/*.spi "$WORK/bin/" || fail "no plug-ins beside $BINARY"
+cp "$(dirname "$BINARY")"/*.spi "$(dirname "$BINARY")"/*-codec.so "$WORK/bin/" || fail "no plug-ins beside $BINARY"
 mkdir -p "$WORK/png"
 /usr/bin/python3 - "$WORK/png/" <<'PY' || fail "cannot make the PNG images"
 import sys

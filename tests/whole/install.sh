@@ -15,7 +15,8 @@ CONFIG="$XDG_CONFIG_HOME/zorvin"
 
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 \
   || fail "cmake --install failed: $(tail -n 5 "$WORK/install.log")"
-for f in bin/zorvin lib/zorvin/plugins/png.spi lib/zorvin/plugins/jxl.spi share/zorvin/lang/English.lng; do
+for f in bin/zorvin lib/zorvin/plugins/png.spi lib/zorvin/plugins/jxl.spi lib/zorvin/plugins/jxl-codec.so \
+         share/zorvin/lang/English.lng; do
   [[ -f "$PREFIX/$f" ]] || fail "$f is not installed: $(cd "$PREFIX" && find . -type f | sort | tr '\n' ' ')"
 done
 [[ -z "$(find "$PREFIX/bin" -name '*.spi' -o -name '*.lng')" ]] || fail "plug-ins or languages left in bin/"

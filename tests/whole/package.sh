@@ -27,6 +27,7 @@ done
 
 dpkg-deb -c "$DEB" | awk '{print $6}' > "$WORK/contents"
 for f in ./usr/bin/zorvin ./usr/lib/zorvin/plugins/png.spi ./usr/lib/zorvin/plugins/heif.spi \
+         ./usr/lib/zorvin/plugins/heif-codec.so \
          ./usr/share/zorvin/lang/English.lng ./usr/share/applications/zorvin.desktop \
          ./usr/share/icons/hicolor/scalable/apps/zorvin.svg ./usr/share/man/man1/zorvin.1; do
   grep -qxF "$f" "$WORK/contents" || fail "the package lacks $f"

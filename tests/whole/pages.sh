@@ -9,7 +9,7 @@ NAME=pages
 . "$(dirname "$0")/lib.sh"
 INI="$WORK/bin/Zorvin.ini"
 PICS="$WORK/pictures/"
-cp "$(dirname "$BINARY")"/*.spi "$WORK/bin/" || fail "no plug-ins beside $BINARY"
+cp "$(dirname "$BINARY")"/*.spi "$(dirname "$BINARY")"/*-codec.so "$WORK/bin/" || fail "no plug-ins beside $BINARY"
 printf '[KeySettings]\nRotateRight=R\n' > "$INI"
 
 # Three pages of different colours and sizes; the second green on its left

@@ -7,7 +7,7 @@ BINARY=${1:?usage: pluginanimation.sh <zorvin binary>}
 NAME=pluginanimation
 . "$(dirname "$0")/lib.sh"
 PICS="$WORK/pictures/"
-cp "$(dirname "$BINARY")"/*.spi "$WORK/bin/" || fail "no plug-ins beside $BINARY"
+cp "$(dirname "$BINARY")"/*.spi "$(dirname "$BINARY")"/*-codec.so "$WORK/bin/" || fail "no plug-ins beside $BINARY"
 
 # 600 ms a frame: long enough to be seen between two screen reads.
 /usr/bin/python3 - "$PICS" <<'PY' || fail "cannot make the APNG"

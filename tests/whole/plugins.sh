@@ -11,7 +11,7 @@ NAME=plugins
 INI="$WORK/bin/Zorvin.ini"
 PICS="$WORK/pictures/"
 # The plug-ins live beside the executable.
-cp "$(dirname "$BINARY")"/*.spi "$WORK/bin/" || fail "no plug-ins beside $BINARY"
+cp "$(dirname "$BINARY")"/*.spi "$(dirname "$BINARY")"/*-codec.so "$WORK/bin/" || fail "no plug-ins beside $BINARY"
 
 /usr/bin/python3 - "$WORK" <<'PY' || fail "cannot make the source images"
 import sys
