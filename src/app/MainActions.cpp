@@ -82,7 +82,7 @@ constexpr TActionDef Defs[] = {
     {"actCopyPicture", "画像をコピー", "", "", -1, "edit-copy", false, 0, false, 0, R::Image, ""},
     {"actInfoOverlay", "画像情報の表示", "", "", -1, "", true, 0, false, 0, R::Always, ""},
     {"actThumbStrip", "サムネイル帯の表示", "", "", -1, "", true, 0, false, 0, R::Always, ""},
-    {"actThumbGrid", "サムネイル一覧", "", "", -1, "", true, 0, false, 0, R::Image, ""},
+    {"actThumbGrid", "サムネイル一覧", "", "", -1, "", true, 0, false, 0, R::Always, ""},
     {"actNaturalOrder", "数字を数値として比較", "", "", -1, "", true, 0, false, 0, R::Image, ""},
     // In the list but in no menu, toolbar or function list
     {"actLoupe", "ルーペ", "", "", -1, "", true, 0, false, 0, R::Never, ""},

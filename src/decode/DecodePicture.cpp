@@ -87,6 +87,7 @@ void ReduceForScreen(const TDecodeParams& params, TDecodeResult& result)
     result.ImageSize = result.Picture.size();
     result.Picture = std::move(reduced);
     result.Reduction = denominator;
+    result.FullSizeAlways = true;
 }
 
 void DecodeGif(const QByteArray& bytes, const TDecodeLimits& limits, TDecodeResult& result)
@@ -403,6 +404,7 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot)
     slot.PageCount = result.PageCount;
     slot.Photo = std::move(result.Photo);
     slot.Reduction = result.Reduction;
+    slot.FullSizeAlways = result.FullSizeAlways;
 }
 
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params)

@@ -61,6 +61,10 @@ struct TDecodeResult {
     // A JPEG decoded at a reduced scale for the screen: the scale's
     // denominator (2, 4 or 8); 1 for a picture at its full size.
     int Reduction = 1;
+    // Reduced by the viewer after a full-size decode (a plug-in's still
+    // picture): its actual size is always its full pixels, whatever the
+    // setting for reduced JPEGs says.
+    bool FullSizeAlways = false;
 };
 
 // The reader a name goes to: the first matching row of plug-in, JPEG, BMP,

@@ -63,6 +63,7 @@ public:
     // user gave the picture, so that a decode at another scale gets them too.
     // Emptying forgets all three.
     int Reduction = 1;
+    bool FullSizeAlways = false;  // reduced by the viewer (TDecodeResult)
     bool WantFullSize = false;
     int Turns = 0;
 
@@ -88,6 +89,7 @@ public:
         OrientedByCodec = false;
         Photo = TPhotoFacts();
         Reduction = 1;
+        FullSizeAlways = false;
         WantFullSize = false;
         Turns = 0;
     }
@@ -108,6 +110,7 @@ public:
         OrientedByCodec = decoded.OrientedByCodec;
         Photo = std::move(decoded.Photo);
         Reduction = decoded.Reduction;
+        FullSizeAlways = decoded.FullSizeAlways;
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

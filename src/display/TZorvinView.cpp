@@ -174,7 +174,8 @@ void TZorvinView::SetActualSize(bool on)
 
 void TZorvinView::AskFullSize()
 {
-    if (!Options || !Options->FullResolution || Reduction <= 1 || Animation || !Source || Source->isNull())
+    if (!Options || !(Options->FullResolution || FullSizeAlways) || Reduction <= 1 || Animation || !Source
+        || Source->isNull())
         return;
     if ((IsZoomed && CurrentZoom > 100) || (!IsZoomed && IsActualSize))
         List->WantFullSize();
@@ -540,7 +541,8 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
     Failure.reset();
     TPagePosition pages;
     Reduction = 1;
-    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, &pages, &Reduction)) {
+    FullSizeAlways = false;
+    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, &pages, &Reduction, &FullSizeAlways)) {
         ClearImage();
         return;
     }
@@ -585,7 +587,8 @@ void TZorvinView::AcceptReplaced(const std::shared_ptr<TBufImage>& slot)
     TDecodeStatus status = TDecodeStatus::Ok;
     QSize imageSize;
     int reduction = 1;
-    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, nullptr, &reduction)) {
+    bool fullSizeAlways = false;
+    if (!slot || !List->TakePicture(slot, &picture, &status, &imageSize, nullptr, &reduction, &fullSizeAlways)) {
         AcceptImage(slot);
         return;
     }
@@ -599,6 +602,7 @@ void TZorvinView::AcceptReplaced(const std::shared_ptr<TBufImage>& slot)
         ReplacementPlace::Place(QSize(ViewArea.Width, ViewArea.Height), shown, picture.size(), reduction);
     Source = picture;
     Reduction = reduction;
+    FullSizeAlways = fullSizeAlways;
     EarlyPicture = 0;
     CurrentZoom = place.Zoom;
     ScrollPos = place.Scroll;

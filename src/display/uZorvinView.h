@@ -197,6 +197,7 @@ private:
     TViewArea ViewArea;
     std::optional<QImage> Source;  // the current still image; a failed decode is a 0 x 0 one
     int Reduction = 1;             // Source's decode scale's denominator (1: full size)
+    bool FullSizeAlways = false;   // reduced by the viewer: actual size asks the full picture
     QImage Display;                // reduced, exact, or a 1 x 1 placeholder above 100 %
     std::unique_ptr<TGifAnimation> Animation;
     std::unique_ptr<TGifPlayer> Player;

@@ -156,7 +156,7 @@ void TImageManager::FireAnimation(std::unique_ptr<TGifAnimation> animation)
 
 bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
                                 TDecodeStatus* status, QSize* imageSize, TPagePosition* pages,
-                                int* reduction)
+                                int* reduction, bool* fullSizeAlways)
 {
     if (!slot)
         return false;
@@ -173,6 +173,8 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         *pages = {slot->Page, slot->PageCount};
     if (reduction)
         *reduction = slot->Reduction;
+    if (fullSizeAlways)
+        *fullSizeAlways = slot->FullSizeAlways;
     return true;
 }
 

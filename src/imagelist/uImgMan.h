@@ -88,10 +88,12 @@ public:
     // status, when given, receives how the decode ended and the picture's
     // size from its header; pages, the page the picture is of a document;
     // reduction, the scale's denominator of a JPEG decoded at a reduced
-    // scale (1: full size).
+    // scale (1: full size); fullSizeAlways, whether its actual size is its
+    // full pixels whatever the setting for reduced JPEGs says.
     bool TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* picture,
                      TDecodeStatus* status = nullptr, QSize* imageSize = nullptr,
-                     TPagePosition* pages = nullptr, int* reduction = nullptr);
+                     TPagePosition* pages = nullptr, int* reduction = nullptr,
+                     bool* fullSizeAlways = nullptr);
 
     // The ICC profile the current entry's file carried (empty: none) once
     // its decode has ended; nullopt before.

@@ -314,8 +314,9 @@ private slots:
         }
     }
 
-    // The grid asked for as the window appears, before its view is built,
-    // is shown once the view is there rather than lost.
+    // The grid asked for as the window appears, before its view is built
+    // and before any picture shows, is shown once the view is there rather
+    // than lost.
     void gridAskedBeforeTheViewShowsOnceItIsThere()
     {
         Window = std::make_unique<TfrmMain>(Ini);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "GuiApp.h"
+#include "decode/PluginExtensions.h"
+#include "decode/SPIs.h"
 #include "display/uZorvinView.h"
 #include "settings/uOption.h"
 
@@ -58,6 +60,8 @@ protected:
         };
         TDecodeParams params;
         params.ScreenSize = QSize(100, 100);
+        params.Plugins = Plugins;
+        params.SusieExtensions = Extensions;
         View->Init(&Options, params, [this](TLoaderMessage m) {
             std::lock_guard lock(QueueLock);
             Queue.push_back(std::move(m));
@@ -113,6 +117,8 @@ protected:
     }
 
     QTemporaryDir Dir;
+    const TSPIs* Plugins = nullptr;
+    const TPluginExtensions* Extensions = nullptr;
     TOption Options{QString(), QSize(1920, 1080)};
     std::unique_ptr<TPictureCanvas> Canvas;
     std::unique_ptr<TZorvinView> View;
@@ -190,6 +196,26 @@ TEST_F(FullSizeView, WithTheSettingOffActualSizeKeepsTheReducedPicture)
     EXPECT_EQ(View->ImageWidth(), 200);
     View->SetActualSize(true);
     EXPECT_FALSE(ShowsChecks());
+}
+
+// A plug-in's still picture is kept reduced for the screen too, but its
+// actual size stays its full pixels with the setting off: only JPEGs keep
+// their reduced decode there.
+TEST_F(FullSizeView, APluginPictureShowsItsFullPixelsAtActualSizeWithTheSettingOff)
+{
+    TSPIs plugins;
+    plugins.Search(QStringLiteral(ZORVIN_SPI_DIR "*.spi"));
+    const TPluginExtensions extensions({".png"});
+    Plugins = &plugins;
+    Extensions = &extensions;
+    ASSERT_TRUE(Checkerboard(800, 800).convertToFormat(QImage::Format_RGB32).save(Dir.filePath("p.png")));
+    Open(false, "p.png");
+    EXPECT_FALSE(ShowsChecks());
+    View->SetActualSize(true);
+    Settle();
+    EXPECT_EQ(View->ImageWidth(), 800);
+    EXPECT_TRUE(ShowsChecks());
+    View.reset();  // the loader stops before the plug-ins go
 }
 
 } // namespace
