@@ -224,4 +224,31 @@ TEST_F(Preview, NoUsableThumbnailItemIsNoPreview)
     EXPECT_TRUE(SameQuarters(p.Image, magenta));
 }
 
+// WebP: libwebp's scaled decode, for previews of an eighth of the
+// picture's side or less (thumbnails); nothing nearer the picture's size,
+// and nothing for an animation.
+TEST_F(Preview, WebpScaledDecodeServesSmallPreviews)
+{
+    ASSERT_TRUE(QImage(File("quarters.png")).scaled(2400, 1600).save(File("big.png")));
+    ASSERT_TRUE(QImage(File("magenta.png")).scaled(2400, 1600).save(File("frame2.png")));
+    ASSERT_TRUE(RunAll({{"cwebp", "-q", "90", "big.png", "-o", "big.webp"},
+                        {"cwebp", "-lossless", "big.png", "-o", "lossless.webp"},
+                        {"img2webp", "-lossless", "big.png", "frame2.png", "-o", "anim.webp"}}));
+    const TPreviewExports webp("webp.spi");
+    for (const char* name : {"big.webp", "lossless.webp"}) {
+        SCOPED_TRACE(name);
+        const QByteArray data = Read(File(name));
+        const QImage full = webp.Full(data);
+        ASSERT_EQ(full.size(), QSize(2400, 1600));
+        const TPreviewResult p = webp.Get(data, 240);
+        ASSERT_EQ(p.Result, SPI_SUCCESS);
+        EXPECT_EQ(p.Full, full.size());
+        EXPECT_EQ(p.Image.size(), QSize(240, 160));
+        EXPECT_TRUE(SameQuarters(p.Image, full));
+        EXPECT_EQ(webp.Get(data, 0).Image.size(), QSize(300, 200)) << "0 asks for an eighth";
+        EXPECT_EQ(webp.Get(data, 301).Result, SPI_NOT_SUPPORT) << "too near the picture's size";
+    }
+    EXPECT_EQ(webp.Get(Read(File("anim.webp")), 100).Result, SPI_NOT_SUPPORT);
+}
+
 } // namespace
