@@ -100,6 +100,7 @@ void TSPI::Create()
     FGetPreview = reinterpret_cast<SPI_GetPicture>(entry("GetPreview"));
     FGetPictureProfile = reinterpret_cast<SPI_GetPictureProfile>(entry("GetPictureProfile"));
     FGetPictureOrientation = reinterpret_cast<SPI_GetPictureOrientation>(entry("GetPictureOrientation"));
+    FGetPicturePreview = reinterpret_cast<SPI_GetPicturePreview>(entry("GetPicturePreview"));
     FOpenFrames = reinterpret_cast<SPI_OpenFrames>(entry("OpenFrames"));
     FGetFrame = reinterpret_cast<SPI_GetFrame>(entry("GetFrame"));
     FCloseFrames = reinterpret_cast<SPI_CloseFrames>(entry("CloseFrames"));
@@ -219,6 +220,14 @@ int TInSPI::GetPictureOrientation(const char* data, intptr_t length, unsigned fl
     Require(reinterpret_cast<const void*>(FGetPictureOrientation), "GetPictureOrientation");
     std::lock_guard lock(CallLock());
     return FGetPictureOrientation(data, length, flag, orientation, applied);
+}
+
+int TInSPI::GetPicturePreview(const char* data, intptr_t length, unsigned flag, int32_t minLongSide, HLOCAL* info,
+                              HLOCAL* bits, int32_t* fullWidth, int32_t* fullHeight)
+{
+    Require(reinterpret_cast<const void*>(FGetPicturePreview), "GetPicturePreview");
+    std::lock_guard lock(CallLock());
+    return FGetPicturePreview(data, length, flag, minLongSide, info, bits, fullWidth, fullHeight);
 }
 
 namespace {

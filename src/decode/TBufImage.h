@@ -66,6 +66,14 @@ public:
     bool WantFullSize = false;
     int Turns = 0;
 
+    // A quick preview of a picture that decodes slowly (a plug-in's
+    // thumbnail item), shown in the picture's place until the picture is
+    // decoded; PreviewFullSize is the size the picture will have. Asked for
+    // once per decode (PreviewAsked); the decode's result drops it.
+    QImage Preview;
+    QSize PreviewFullSize;
+    bool PreviewAsked = false;
+
     std::unique_ptr<TGifAnimation> Animation;
     // A plug-in animation's frames, still to be made: Bitmap (its first
     // frame) is shown meanwhile, and the loader makes them next.
@@ -76,6 +84,12 @@ public:
         Bitmap = QImage();
         Animation.reset();
         FramesLater = nullptr;
+        DropPreview();
+    }
+    void DropPreview()
+    {
+        Preview = QImage();
+        PreviewFullSize = QSize();
     }
     void Reset()
     {
@@ -90,6 +104,7 @@ public:
         Reduction = 1;
         WantFullSize = false;
         Turns = 0;
+        PreviewAsked = false;
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -108,6 +123,7 @@ public:
         OrientedByCodec = decoded.OrientedByCodec;
         Photo = std::move(decoded.Photo);
         Reduction = decoded.Reduction;
+        DropPreview();
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

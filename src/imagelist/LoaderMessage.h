@@ -31,6 +31,10 @@ struct TLoaderMessage {
         // its file rewritten): shown in place of the one shown, where the
         // view stands.
         SlotReplaced,
+        // The current entry's slot holds a preview (Preview) while its
+        // picture decodes: shown in the picture's place, nothing else
+        // changes until the picture comes (SlotReady).
+        PreviewReady,
     };
 
     TKind Kind = TKind::ListChanged;
@@ -58,6 +62,13 @@ struct TLoaderMessage {
     {
         TLoaderMessage m;
         m.Kind = TKind::SlotReplaced;
+        m.Slot = slot;
+        return m;
+    }
+    static TLoaderMessage PreviewReady(TSlotTicket slot)
+    {
+        TLoaderMessage m;
+        m.Kind = TKind::PreviewReady;
         m.Slot = slot;
         return m;
     }
