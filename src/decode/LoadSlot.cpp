@@ -1,5 +1,6 @@
 #include "decode/LoadSlot.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "decode/DecodeLog.h"
@@ -45,4 +46,12 @@ void LoadSlot(TBufImage* slot, const QString& path, const TDecodeParams& params)
         qCWarning(lcDecode) << "cannot show" << path << ":" << StatusName(result.Status);
     StoreResult(std::move(result), *slot);
     slot->Loaded = true;
+}
+
+void LoadPreview(TBufImage* slot, const QString& path, const TDecodeParams& params)
+{
+    const int minLongSide = std::max(params.ScreenSize.width(), params.ScreenSize.height()) / 4;
+    TPreviewResult preview = PreviewFile(path, params, minLongSide);
+    slot->Preview = std::move(preview.Picture);
+    slot->PreviewFullSize = preview.FullSize;
 }

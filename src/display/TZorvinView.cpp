@@ -43,11 +43,13 @@ TZorvinView::~TZorvinView()
     List.reset();  // stops and joins the loader
 }
 
-void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc post, TDecodeFunc decode)
+void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc post, TDecodeFunc decode,
+                       TPreviewFunc preview)
 {
     Options = options;
     SusieExtensions = params.SusieExtensions;
-    List = std::make_unique<TImageManager>(params, std::move(post), std::move(decode));
+    List = std::make_unique<TImageManager>(params, std::move(post), std::move(decode), TMeasureFunc(),
+                                           std::move(preview));
     List->OnImage = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptImage(slot); };
     List->OnAnimation = [this](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
         AcceptAnimation(std::move(animation));
@@ -622,7 +624,8 @@ void TZorvinView::AcceptPreview(const std::shared_ptr<TBufImage>& slot)
 {
     QImage preview;
     QSize full;
-    if (!List->TakePreview(slot, &preview, &full) || full.isEmpty())
+    // The start file's picture, drawn early, is never covered by its preview.
+    if (EarlyPicture != 0 || !List->TakePreview(slot, &preview, &full) || full.isEmpty())
         return;
     StopAnimation();
     Preview = std::move(preview);
@@ -676,6 +679,7 @@ void TZorvinView::ShowEarlyPicture(const QImage& picture)
 
 void TZorvinView::ShowStill(const QImage& picture)
 {
+    Preview = QImage();
     UpdateArea();
     Source.reset();
     if (Options->ResetZoom)

@@ -39,7 +39,8 @@ public:
     // order. params are the decode parameters as given (DecodeParamsOf builds
     // them from the settings): background, auto-rotation, screen size,
     // plug-in extensions; post and decode are for tests.
-    void Init(TOption* options, const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {});
+    void Init(TOption* options, const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {},
+              TPreviewFunc preview = {});
 
     TPathEvent OnOpening;
     TErrorEvent OnError;

@@ -1,6 +1,5 @@
 #include "imagelist/uImgMan.h"
 
-#include "decode/DecodePicture.h"
 #include "decode/GifDecoder.h"
 #include "decode/PictureProbe.h"
 #include "decode/ZVRotateImage.h"
@@ -35,13 +34,10 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
     if (!measure)
         measure = [params](const QString& path) { return PictureProbe::DecodedBytes(path, params); };
     if (!preview) {
-        const int minLongSide = std::max(params.ScreenSize.width(), params.ScreenSize.height()) / 4;
-        preview = [params, minLongSide](TBufImage* slot, const QString& path, bool autoRotate) {
+        preview = [params](TBufImage* slot, const QString& path, bool autoRotate) {
             TDecodeParams p = params;
             p.AutoRotate = autoRotate;
-            TPreviewResult result = PreviewFile(path, p, minLongSide);
-            slot->Preview = std::move(result.Picture);
-            slot->PreviewFullSize = result.FullSize;
+            LoadPreview(slot, path, p);
         };
     }
     // Runs on the loader's thread: hands over the animation decoded with

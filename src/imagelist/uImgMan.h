@@ -28,7 +28,7 @@ public:
     // are decoded by the readers with the given parameters; without a
     // measure function the sizes of pictures are read from their headers.
     // Without a preview function plug-in formats give their previews
-    // (PreviewFile) for a quarter of the screen's longer side.
+    // (LoadPreview) with the given parameters.
     explicit TImageManager(const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {},
                            TMeasureFunc measure = {}, TPreviewFunc preview = {});
     ~TImageManager() override;  // stops and joins the loader
