@@ -315,25 +315,28 @@ bool SameShape(QSize preview, QSize full)
     return w > 0 && h > 0 && fw > 0 && fh > 0 && std::llabs(w * fh - h * fw) <= std::max(fw, fh);
 }
 
-// Asks the plug-in that takes the bytes (the first enabled one, in the
-// order the decode tries them, to say it supports them) for its preview.
+// Asks the plug-ins in the order the decode tries them: the first with the
+// preview export that gives one, unless a plug-in before it, without the
+// export, takes the bytes (it will decode the picture). The preview export
+// runs beside a decode in progress, so it is asked without the plug-in's
+// lock; it answers SPI_NOT_SUPPORT for data it does not read.
 bool AskPreview(const QByteArray& bytes, const TDecodeParams& params, int minLongSide, TDecodeResult& result,
                 QSize& full, TSPIBitmap::TDecodedBy& decodedBy)
 {
     std::vector<uint8_t> header(SPI_HEADER_SIZE, 0);
     std::memcpy(header.data(), bytes.constData(), std::min<size_t>(header.size(), size_t(bytes.size())));
     for (TInSPI* spi : params.Plugins->GetSPIs(QString())) {
-        std::lock_guard lock(spi->CallLock());
-        if (!spi->IsSupported("", header.data()))
+        if (!spi->HasPicturePreview()) {
+            if (spi->IsSupported("", header.data()))
+                return false;
             continue;
-        if (!spi->HasPicturePreview())
-            return false;
+        }
         HLOCAL info = nullptr, bits = nullptr;
         int32_t w = 0, h = 0;
         if (spi->GetPicturePreview(bytes.constData(), bytes.size(), SPI_INPUT_MEMORY, int32_t(minLongSide), &info,
                                    &bits, &w, &h)
             != SPI_SUCCESS)
-            return false;  // a plug-in that failed is never asked to free anything
+            continue;  // a plug-in that failed is never asked to free anything
         result.Picture = TakeSpiOutput(info, bits, params.BackColor);
         LocalFree(info);
         LocalFree(bits);
