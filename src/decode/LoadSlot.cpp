@@ -50,7 +50,10 @@ void LoadSlot(TBufImage* slot, const QString& path, const TDecodeParams& params)
 
 void LoadPreview(TBufImage* slot, const QString& path, const TDecodeParams& params)
 {
-    const int minLongSide = std::max(params.ScreenSize.width(), params.ScreenSize.height()) / 4;
+    // 320 pixels, the size cameras and encoders give thumbnail items, always
+    // serve: a blurred preview at once beats a sharp one later.
+    constexpr int EnoughAlways = 320;
+    const int minLongSide = std::min(std::max(params.ScreenSize.width(), params.ScreenSize.height()) / 4, EnoughAlways);
     TPreviewResult preview = PreviewFile(path, params, minLongSide);
     slot->Preview = std::move(preview.Picture);
     slot->PreviewFullSize = preview.FullSize;
