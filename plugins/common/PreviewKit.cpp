@@ -12,9 +12,10 @@ bool Acceptable(int64_t w, int64_t h, int64_t fullW, int64_t fullH, int32_t minL
     if (w > fullW || h > fullH)
         return false;
     // w / h against fullW / fullH, cross-multiplied: a preview side rounded
-    // to whole pixels is off by less than one pixel of the preview, that is
-    // by less than fullW / w (or fullH / h) pixels of the picture.
-    return std::llabs(w * fullH - h * fullW) <= std::max(fullW, fullH);
+    // to whole pixels, of a thumbnail that was rounded itself, is off by up
+    // to two pixels of the preview, that is 2 × fullW / w (or fullH / h)
+    // pixels of the picture.
+    return std::llabs(w * fullH - h * fullW) <= 2 * std::max(fullW, fullH);
 }
 
 } // namespace PreviewKit

@@ -11,7 +11,7 @@
 namespace PreviewKit {
 
 // Whether a preview of w × h stands for a picture of fullW × fullH: the
-// same shape within the rounding of one preview pixel per side, and at
+// same shape within the rounding of two preview pixels per side, and at
 // least minLongSide pixels on its longer side.
 bool Acceptable(int64_t w, int64_t h, int64_t fullW, int64_t fullH, int32_t minLongSide);
 

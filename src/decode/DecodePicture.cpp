@@ -308,11 +308,11 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
 }
 
 // Whether a preview of w x h has the shape of a picture of full: within the
-// rounding of one preview pixel.
+// rounding of two preview pixels (PreviewKit's rule).
 bool SameShape(QSize preview, QSize full)
 {
     const int64_t w = preview.width(), h = preview.height(), fw = full.width(), fh = full.height();
-    return w > 0 && h > 0 && fw > 0 && fh > 0 && std::llabs(w * fh - h * fw) <= std::max(fw, fh);
+    return w > 0 && h > 0 && fw > 0 && fh > 0 && std::llabs(w * fh - h * fw) <= 2 * std::max(fw, fh);
 }
 
 // Asks the plug-ins in the order the decode tries them: the first with the

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "decode/DecodePicture.h"
+#include "decode/LoadSlot.h"
 #include "decode/LocalMemory.h"
 #include "decode/PluginLoad.h"
 
@@ -38,12 +39,12 @@ protected:
         Params.AutoRotate = true;
     }
 
-    QByteArray Make(int orientation)
+    QByteArray Make(int orientation, const QString& thumbnail = "magenta.png")
     {
-        const QString out = Dir.filePath(QString("o%1.heic").arg(orientation));
+        const QString out = Dir.filePath(QString("o%1-%2.heic").arg(orientation).arg(thumbnail));
         QProcess p;
         p.start(QStringLiteral(MAKE_HEIC_THUMBNAIL),
-                {Dir.filePath("green.png"), Dir.filePath("magenta.png"), out, QString::number(orientation)});
+                {Dir.filePath("green.png"), Dir.filePath(thumbnail), out, QString::number(orientation)});
         EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
         QFile f(out);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -81,6 +82,43 @@ TEST_F(DecodePreviewTest, ThePreviewTellsThePicturesSize)
     TDecodeParams none = Params;
     none.Plugins = nullptr;
     EXPECT_TRUE(DecodePreview(Make(1), none, 0).Picture.isNull());
+}
+
+// The viewer's previews are a quarter of the screen's longer side, or 320
+// pixels (the size encoders give thumbnail items) on a larger screen.
+TEST_F(DecodePreviewTest, TheViewerAsksAQuarterOfTheScreenOr320Pixels)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    TPluginExtensions extensions;
+    extensions.Publish(*Loaded.Extensions);
+    Params.SusieExtensions = &extensions;
+    const struct {
+        int Thumbnail;  // its longer side
+        QSize Screen;
+        bool Shown;
+    } cases[] = {
+        {320, {1920, 1080}, true}, {318, {1920, 1080}, false}, {250, {1000, 600}, true}, {248, {1000, 600}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Thumbnail);
+        QImage source(c.Thumbnail * 2, c.Thumbnail * 4 / 3, QImage::Format_RGB32);  // halved by the maker
+        source.fill(QColor(240, 0, 240));
+        const QString name = QString("t%1.png").arg(c.Thumbnail);
+        ASSERT_TRUE(source.save(Dir.filePath(name)));
+        const QString path = files.filePath(QString("%1.heic").arg(c.Thumbnail));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Make(1, name));
+        out.close();
+        TDecodeParams p = Params;
+        p.ScreenSize = c.Screen;
+        TBufImage slot;
+        LoadPreview(&slot, path, p);
+        EXPECT_EQ(!slot.Preview.isNull(), c.Shown);
+        if (c.Shown)
+            EXPECT_EQ(slot.PreviewFullSize, QSize(600, 400));
+    }
 }
 
 TEST_F(DecodePreviewTest, APreviewDoesNotWaitForADecodeInProgress)
