@@ -2,8 +2,9 @@
 # Whole-program test of the preview of a picture that decodes slowly: a
 # 4000 x 3000 green HEIC whose thumbnail item is magenta. Stepped to, the
 # screen shows the magenta preview first, in the very rectangle where the
-# green picture then appears, while the title still names the picture
-# before; a HEIC without thumbnail item shows its picture as always.
+# green picture then appears; a HEIC without thumbnail item shows its
+# picture as always. That the caption waits for the picture is checked by
+# the view's tests (tests/display/preview_test.cpp).
 #
 # ZORVIN_TEST_PREVIEW_HOLD_MS makes the loader wait that long between
 # posting a preview and decoding the picture, so that the preview can be
@@ -50,7 +51,7 @@ PY
 
 # wait_near for longer: the picture comes only after the held decode.
 wait_picture() {
-  for _ in $(seq 6); do
+  for _ in $(seq 12); do
     wait_near "$@" && return 0
   done
   return 1
@@ -62,7 +63,7 @@ title() {
   printf '%s' "${P}$1  \\[$2/3\\] .*"
 }
 
-export ZORVIN_TEST_PREVIEW_HOLD_MS=8000
+export ZORVIN_TEST_PREVIEW_HOLD_MS=15000
 start "$PICS"
 WID=$(wait_title "$(title 'a\.png' 1)")
 [[ -n "$WID" ]] || fail "no window titled with a.png [1/3]: $(cat "$WORK/viewer.log")"
@@ -70,14 +71,18 @@ wait_near "$WID" 200 30 30 9 || fail "a.png is not on screen: $(centre_colour "$
 xdotool windowfocus --sync "$WID" 2>/dev/null
 
 xdotool key Down
-wait_near "$WID" 240 0 240 40 || fail "no magenta preview of b.heic: $(centre_colour "$WID")"
-CAPTION=$(xdotool getwindowname "$WID")
-PREVIEW=$(extent "$WID" 240 0 240)
-[[ "$CAPTION" =~ a\.png\ \ \[1/3\] ]] || fail "the title changed with the preview: $CAPTION"
+# The preview's place is measured on the very grab that finds it.
+PREVIEW=
+for _ in $(seq 100); do
+  PREVIEW=$(extent "$WID" 240 0 240)
+  [[ -n "$PREVIEW" ]] && break
+  sleep 0.1
+done
+[[ -n "$PREVIEW" ]] || fail "no magenta preview of b.heic: $(centre_colour "$WID")"
 wait_picture "$WID" 30 200 30 40 || fail "b.heic's picture did not replace its preview: $(centre_colour "$WID")"
 [[ -n "$(wait_title "$(title 'b\.heic' 2)")" ]] || fail "the title does not name b.heic with its picture"
 PICTURE=$(extent "$WID" 30 200 30)
-[[ -n "$PREVIEW" && "$PREVIEW" == "$PICTURE" ]] \
+[[ "$PREVIEW" == "$PICTURE" ]] \
   || fail "the preview ($PREVIEW) and the picture ($PICTURE) are not in the same place"
 [[ -z "$(extent "$WID" 240 0 240)" ]] || fail "some of the preview stayed beside the picture"
 
@@ -87,4 +92,4 @@ wait_picture "$WID" 30 200 30 40 || fail "c.heic (no thumbnail) is not on screen
 [[ "$(extent "$WID" 30 200 30)" == "$PICTURE" ]] || fail "c.heic is not where b.heic was"
 stop
 
-echo "PASS: a HEIC's thumbnail shows first where its picture then shows, the title waiting for the picture; a HEIC without thumbnail shows as always"
+echo "PASS: a HEIC's thumbnail shows first where its picture then shows; a HEIC without thumbnail shows as always"
