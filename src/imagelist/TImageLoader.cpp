@@ -102,6 +102,9 @@ bool TImageLoader::ProcessPass(int& last)
     if (c == -1)
         return false;
     Idle = false;
+    // A pass for the position shown already (a refresh, a rewritten file)
+    // keeps its picture on screen until the new one comes: no preview.
+    const bool moved = Current != last;
     last = Current;
     if (last < 0 || last >= int(Files.size()))
         return true;
@@ -119,7 +122,7 @@ bool TImageLoader::ProcessPass(int& last)
         // Neighbours that will not fit beside it go before it is decoded.
         FitWindow(last);
         slot->Shown = false;
-        if (!slot->Loaded && slot->WantedPage == 0)
+        if (moved && !slot->Loaded && slot->WantedPage == 0)
             PostPreview(lock, slot, entry, path);
         lock.unlock();
         const bool published = Decode(slot, path);

@@ -131,6 +131,12 @@ TEST_F(Preview, ThePreviewGoesBeforeThePictureAndLeavesWithIt)
     // Each file in the window was asked for its preview once.
     std::sort(Previewed.begin(), Previewed.end());
     EXPECT_EQ(Previewed, NumberedNames({1, 2, 3}));
+    // A refresh decodes the picture shown again: it stays on screen until
+    // then, with no preview over it.
+    Posted.clear();
+    Manager->Refresh();
+    Settle();
+    EXPECT_EQ(KindsFor(entry), std::vector{TLoaderMessage::TKind::SlotReady});
 }
 
 TEST_F(Preview, SteppingOntoANeighbourStillDecodingShowsItsPreviewAtOnce)
