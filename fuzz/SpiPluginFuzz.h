@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <algorithm>
+
 #include "decode/LocalMemory.h"
 #include "decode/PictureLimits.h"
 #include "decode/SPIBmp.h"
@@ -19,6 +21,9 @@ extern "C" int GetFrame(void*, int32_t, HLOCAL*, HLOCAL*, int32_t*, SPI_PROGRESS
 extern "C" int CloseFrames(void*) __attribute__((weak));
 // Only the plug-ins that name an orientation define this.
 extern "C" int GetPictureOrientation(const char*, intptr_t, unsigned, int32_t*, int32_t*) __attribute__((weak));
+// Only the plug-ins that give quick previews define this.
+extern "C" int GetPicturePreview(const char*, intptr_t, unsigned, int32_t, HLOCAL*, HLOCAL*, int32_t*, int32_t*)
+    __attribute__((weak));
 
 namespace {
 
@@ -56,6 +61,31 @@ void DriveFrames(const char* buf, size_t size)
         LocalFree(hBits);
     }
     CloseFrames(frames);
+}
+
+// The preview at a few sizes, as the window and the thumbnails ask for it:
+// on success a picture that converts, no bigger than the full size it
+// reports; otherwise nothing handed out.
+void DrivePreview(const char* buf, size_t size)
+{
+    if (!GetPicturePreview)
+        return;
+    for (const int32_t minLongSide : {0, 96, 480}) {
+        HLOCAL hInfo = nullptr, hBits = nullptr;
+        int32_t w = 0, h = 0;
+        if (GetPicturePreview(buf, intptr_t(size), SPI_INPUT_MEMORY, minLongSide, &hInfo, &hBits, &w, &h)
+            != SPI_SUCCESS) {
+            if (hInfo || hBits)
+                __builtin_trap();
+            continue;
+        }
+        const QImage preview = SpiOutputToImage(hInfo, hBits, 0);
+        if (preview.isNull() || preview.width() > w || preview.height() > h
+            || std::max(preview.width(), preview.height()) < minLongSide)
+            __builtin_trap();
+        LocalFree(hInfo);
+        LocalFree(hBits);
+    }
 }
 
 } // namespace
@@ -99,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         && (orientation < 1 || orientation > 8))
         __builtin_trap();
     DriveFrames(buf, size);
+    DrivePreview(buf, size);
     if (LocalMemoryBlockCount() != 0)
         __builtin_trap();  // nothing is left behind, success or not
     return 0;

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "AvifFrames.h"
 #include "HevcThreads.h"
 #include "PluginKit.h"
 #include "ThreadKit.h"
+#include "PreviewKit.h"
 
 namespace {
 
@@ -90,6 +92,100 @@ ProfileKit::TIcc CodedColour(const heif_color_profile_nclx& nclx)
                             nclx.color_primary_white_x, nclx.color_primary_white_y};
     const float* xy = srgbPrimaries ? Srgb : coded;
     return ProfileKit::FromPrimaries(xy, curve, "HEIF coded colour");
+}
+
+// Whether a thumbnail item's colours are the primary image's: the same
+// colr box, or none (a thumbnail made from the picture, as encoders write
+// them). Pixels of other colours would change when the picture replaces them.
+bool SameColour(const heif_image_handle* primary, const heif_image_handle* thumbnail)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(thumbnail);
+    if (type == heif_color_profile_type_not_present)
+        return true;
+    if (type != heif_image_handle_get_color_profile_type(primary))
+        return false;
+    if (type != heif_color_profile_type_nclx) {
+        const size_t length = heif_image_handle_get_raw_color_profile_size(primary);
+        if (length == 0 || length > SPI_MAX_PROFILE_BYTES
+            || length != heif_image_handle_get_raw_color_profile_size(thumbnail))
+            return false;
+        std::vector<uint8_t> a(length), b(length);
+        return heif_image_handle_get_raw_color_profile(primary, a.data()).code == heif_error_Ok
+            && heif_image_handle_get_raw_color_profile(thumbnail, b.data()).code == heif_error_Ok && a == b;
+    }
+    heif_color_profile_nclx* a = nullptr;
+    heif_color_profile_nclx* b = nullptr;
+    heif_image_handle_get_nclx_color_profile(primary, &a);
+    heif_image_handle_get_nclx_color_profile(thumbnail, &b);
+    const bool same = a && b && a->color_primaries == b->color_primaries
+        && a->transfer_characteristics == b->transfer_characteristics;
+    heif_nclx_color_profile_free(a);
+    heif_nclx_color_profile_free(b);
+    return same;
+}
+
+// The thumbnail item of the primary image that serves a preview of at least
+// minLongSide pixels: the smallest that is big enough. Null for none; the
+// caller releases it.
+heif_image_handle* ChooseThumbnail(const heif_image_handle* primary, int32_t minLongSide)
+{
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0)
+        return nullptr;
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    heif_image_handle* best = nullptr;
+    for (int i = 0; i < listed; ++i) {
+        heif_image_handle* thumbnail = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &thumbnail).code != heif_error_Ok || !thumbnail)
+            continue;
+        const auto longSide = [](const heif_image_handle* h) {
+            return std::max(heif_image_handle_get_width(h), heif_image_handle_get_height(h));
+        };
+        if (longSide(thumbnail) >= minLongSide && SameColour(primary, thumbnail)
+            && (!best || longSide(thumbnail) < longSide(best)))
+            std::swap(best, thumbnail);
+        if (thumbnail)
+            heif_image_handle_release(thumbnail);
+    }
+    return best;
+}
+
+// Decodes a handle (with its rotation and mirroring) into out as 8-bit
+// B, G, R, A.
+int DecodeHandle(heif_image_handle* handle, PluginKit::TOutput& out)
+{
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    if (!options)
+        return SPI_NO_MEMORY;
+    options->ignore_transformations = 0;
+    heif_image* image = nullptr;
+    const heif_error error = heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                                               options);
+    heif_decoding_options_free(options);
+    if (error.code != heif_error_Ok || !image)
+        return SPI_FILE_READ_ERROR;
+    int result = SPI_FILE_READ_ERROR;
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int64_t w = heif_image_get_width(image, heif_channel_interleaved);
+    const int64_t h = heif_image_get_height(image, heif_channel_interleaved);
+    if (pixels && w > 0 && h > 0 && stride >= w * 4
+        && heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved) == 8
+        && (result = out.Begin(w, h)) == SPI_SUCCESS) {
+        for (int64_t y = 0; y < h; ++y) {
+            const uint8_t* src = pixels + y * stride;
+            uint8_t* dst = out.Row(y);
+            for (int64_t x = 0; x < w; ++x) {
+                dst[4 * x] = src[4 * x + 2];
+                dst[4 * x + 1] = src[4 * x + 1];
+                dst[4 * x + 2] = src[4 * x];
+                dst[4 * x + 3] = src[4 * x + 3];
+            }
+        }
+    }
+    heif_image_release(image);
+    return result;
 }
 
 struct THeif {
@@ -190,6 +286,24 @@ struct THeif {
         return icc;
     }
 
+    // The primary image's thumbnail item, decoded as the picture is; PreviewKit
+    // refuses one of another shape.
+    static int Preview(const uint8_t* data, size_t size, int32_t minLongSide, PluginKit::TOutput& out,
+                       int64_t& fullW, int64_t& fullH)
+    {
+        TPrimary primary(data, size);
+        if (!primary.Handle)
+            return SPI_NOT_SUPPORT;
+        fullW = heif_image_handle_get_width(primary.Handle);
+        fullH = heif_image_handle_get_height(primary.Handle);
+        heif_image_handle* thumbnail = ChooseThumbnail(primary.Handle, minLongSide);
+        if (!thumbnail)
+            return SPI_NOT_SUPPORT;
+        const int result = DecodeHandle(thumbnail, out);
+        heif_image_handle_release(thumbnail);
+        return result;
+    }
+
     static int OpenFrames(const uint8_t* data, size_t size, SPI_FrameSetInfo& info,
                           std::unique_ptr<PluginKit::TFrameSource>& source)
     {
@@ -201,3 +315,4 @@ struct THeif {
 
 SPI_IMAGE_PLUGIN(THeif, Texts)
 SPI_FRAMES_PLUGIN(THeif)
+SPI_PREVIEW_PLUGIN(THeif)

@@ -226,8 +226,12 @@ typedef int (*SPI_GetPictureOrientation)(const char* buf, intptr_t len, unsigned
  * GetPictureProfile names, same orientation as GetPicture's pixels, so the
  * viewer turns it as it turns the picture), and *lpFullWidth, *lpFullHeight
  * the size of the picture GetPicture delivers for this data. A preview whose
- * aspect ratio differs from the picture's is not given. No preview:
- * SPI_NOT_SUPPORT with nothing allocated. */
+ * aspect ratio differs from the picture's is not given. No preview (also
+ * for data of another format): SPI_NOT_SUPPORT with nothing allocated. The
+ * viewer calls it, and then the plug-in's GetPictureProfile and
+ * GetPictureOrientation, beside the plug-in's other calls, without waiting
+ * for a decode in progress: a plug-in with this export must allow those
+ * three to run alongside its other calls. */
 typedef int (*SPI_GetPicturePreview)(const char* buf, intptr_t len, unsigned int flag, int32_t minLongSide,
                                      HLOCAL* pHBInfo, HLOCAL* pHBm, int32_t* lpFullWidth,
                                      int32_t* lpFullHeight);

@@ -15,6 +15,7 @@
 #include "OrientationKit.h"
 #include "PluginKit.h"
 #include "ThreadKit.h"
+#include "PreviewKit.h"
 
 namespace {
 
@@ -217,6 +218,41 @@ struct TWebp {
         return orientation;
     }
 
+    // libwebp's scaled decode, which still decodes every block: it answers
+    // only for a preview of an eighth of the picture's side or less (as
+    // thumbnails ask), where it saves most of the colour conversion and the
+    // memory. 0 asks for an eighth. Animations give none.
+    static int Preview(const uint8_t* data, size_t size, int32_t minLongSide, PluginKit::TOutput& out,
+                       int64_t& fullW, int64_t& fullH)
+    {
+        WebPDecoderConfig config;
+        if (size > MaxInput || !WebPInitDecoderConfig(&config)
+            || WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK || config.input.has_animation)
+            return SPI_NOT_SUPPORT;
+        fullW = config.input.width;
+        fullH = config.input.height;
+        const int64_t longSide = std::max(fullW, fullH);
+        const int64_t target = minLongSide > 0 ? minLongSide : longSide / 8;
+        if (target < 1 || target * 8 > longSide)
+            return SPI_NOT_SUPPORT;
+        const int64_t w = std::max<int64_t>(1, (fullW * target + longSide / 2) / longSide);
+        const int64_t h = std::max<int64_t>(1, (fullH * target + longSide / 2) / longSide);
+        if (const int r = out.Begin(w, h); r != SPI_SUCCESS)
+            return r;
+        config.options.use_scaling = 1;
+        config.options.scaled_width = int(w);
+        config.options.scaled_height = int(h);
+        config.options.use_threads = 1;
+        config.output.colorspace = MODE_BGRA;
+        config.output.is_external_memory = 1;
+        config.output.u.RGBA.rgba = out.Row(0);
+        config.output.u.RGBA.stride = int(out.Stride());
+        config.output.u.RGBA.size = size_t(out.Stride() * out.Height);
+        const VP8StatusCode status = WebPDecode(data, size, &config);
+        WebPFreeDecBuffer(&config.output);
+        return status == VP8_STATUS_OK ? SPI_SUCCESS : SPI_NOT_SUPPORT;
+    }
+
     // The animation's canvas, frame count and loop count from the chunk
     // headers. The demuxer has checked that every frame lies inside the
     // canvas and that the data holds each frame it counts.
@@ -261,3 +297,4 @@ struct TWebp {
 SPI_IMAGE_PLUGIN(TWebp, Texts)
 SPI_FRAMES_PLUGIN(TWebp)
 SPI_ORIENTATION_PLUGIN(TWebp)
+SPI_PREVIEW_PLUGIN(TWebp)

@@ -85,7 +85,7 @@ void TStartUp::FirstShow()
     const bool menu = FWindow.Option().MenuVisible;
     FActions["actToggleMenu"]->setChecked(menu);
     FWindow.MenuDock()->setVisible(menu);
-    FWindow.CreateView(LoaderDecode());
+    FWindow.CreateView(LoaderDecode(), LoaderPreview());
     // The start file's picture, decoded ahead, is the first frame; the rest
     // of the start (bars, plug-ins, the folder's list, the caption) follows
     // it. Without one, the start finishes before the first frame.
@@ -121,6 +121,18 @@ TDecodeFunc TStartUp::LoaderDecode() const
         q.Plugins = plugins->load();
         if (!head || !head->Take(path, q, slot))
             LoadSlot(slot, path, q);
+    };
+}
+
+// The previews of plug-in formats, with the parameters and plug-ins in
+// force at each one, as the decode has them.
+TPreviewFunc TStartUp::LoaderPreview() const
+{
+    return [plugins = FPluginHandle, live = FDecodeParams](TBufImage* slot, const QString& path, bool autoRotate) {
+        TDecodeParams q = *live->Current();
+        q.AutoRotate = autoRotate;
+        q.Plugins = plugins->load();
+        LoadPreview(slot, path, q);
     };
 }
 

@@ -52,6 +52,7 @@ public:
     // the plug-ins once they are loaded, the start file's picture taken from
     // the head start when it matches.
     TDecodeFunc LoaderDecode() const;
+    TPreviewFunc LoaderPreview() const;
     TLiveDecodeParams& DecodeParams() const { return *FDecodeParams; }
     // The decodes take the parameters the settings and the monitor give now;
     // true when pictures decoded with the old ones look different (colours

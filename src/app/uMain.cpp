@@ -216,7 +216,7 @@ void TfrmMain::showEvent(QShowEvent* event)
     FStartUp->FirstShow();
 }
 
-void TfrmMain::CreateView(TDecodeFunc decode)
+void TfrmMain::CreateView(TDecodeFunc decode, TPreviewFunc preview)
 {
     FView = std::make_unique<TZorvinView>(FArea);
     FView->OnGetArea = [this](TZorvinView*, TViewArea& area) {
@@ -278,7 +278,7 @@ void TfrmMain::CreateView(TDecodeFunc decode)
         message.Scale = FArea->PixelRatio();
         FArea->Changed(message.DrawMessage(Tr("MSG_LOADING").arg(NativePath::ForDisplay(name))));
     };
-    FView->Init(FOption.get(), *FStartUp->DecodeParams().Current(), {}, std::move(decode));
+    FView->Init(FOption.get(), *FStartUp->DecodeParams().Current(), {}, std::move(decode), std::move(preview));
     FArea->OnResized = [this] { FView->RefreshView(true); };
     FThumbnails->ApplySettings();
 }

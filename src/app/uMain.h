@@ -104,7 +104,7 @@ public:
     TDecodeParams DecodeParams() const;
     // Makes the view at the first showing, when the client area has its
     // size, with the loader's decode (the start's).
-    void CreateView(TDecodeFunc decode);
+    void CreateView(TDecodeFunc decode, TPreviewFunc preview);
     // The bars, then the submenus the other parts fill.
     void BuildBars();
     // The one open routine of every road a path comes by.

@@ -1,6 +1,10 @@
 #include "decode/DecodePicture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <vector>
 #include <optional>
 
 #include "decode/BandConversion.h"
@@ -9,6 +13,7 @@
 #include "decode/EmbeddedProfile.h"
 #include "decode/ExifInfo.h"
 #include "decode/FileBytes.h"
+#include "decode/LocalMemory.h"
 #include "decode/MzFileUtils.h"
 #include "decode/PictureOrientation.h"
 #include "decode/PluginFrames.h"
@@ -322,7 +327,93 @@ TDecodeResult Decode(const QByteArray& bytes, TPictureKind kind, const TDecodePa
     return result;
 }
 
+// Whether a preview of w x h has the shape of a picture of full: within the
+// rounding of two preview pixels (PreviewKit's rule).
+bool SameShape(QSize preview, QSize full)
+{
+    const int64_t w = preview.width(), h = preview.height(), fw = full.width(), fh = full.height();
+    return w > 0 && h > 0 && fw > 0 && fh > 0 && std::llabs(w * fh - h * fw) <= 2 * std::max(fw, fh);
+}
+
+// Asks the plug-ins in the order the decode tries them: the first with the
+// preview export that gives one, unless a plug-in before it, without the
+// export, takes the bytes (it will decode the picture). The preview export
+// runs beside a decode in progress, so it is asked without the plug-in's
+// lock; it answers SPI_NOT_SUPPORT for data it does not read.
+bool AskPreview(const QByteArray& bytes, const TDecodeParams& params, int minLongSide, TDecodeResult& result,
+                QSize& full, TSPIBitmap::TDecodedBy& decodedBy)
+{
+    std::vector<uint8_t> header(SPI_HEADER_SIZE, 0);
+    std::memcpy(header.data(), bytes.constData(), std::min<size_t>(header.size(), size_t(bytes.size())));
+    for (TInSPI* spi : params.Plugins->GetSPIs(QString())) {
+        if (!spi->HasPicturePreview()) {
+            if (spi->IsSupported("", header.data()))
+                return false;
+            continue;
+        }
+        HLOCAL info = nullptr, bits = nullptr;
+        int32_t w = 0, h = 0;
+        if (spi->GetPicturePreview(bytes.constData(), bytes.size(), SPI_INPUT_MEMORY, int32_t(minLongSide), &info,
+                                   &bits, &w, &h)
+            != SPI_SUCCESS)
+            continue;  // a plug-in that failed is never asked to free anything
+        result.Picture = TakeSpiOutput(info, bits, params.BackColor);
+        LocalFree(info);
+        LocalFree(bits);
+        full = QSize(w, h);
+        if (result.Picture.isNull() || !SameShape(result.Picture.size(), full))
+            return false;
+        result.SourceProfile = TSPIBitmap::PictureProfile(*spi, bytes.constData(), bytes.size());
+        decodedBy = {spi, 0};
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+TPreviewResult DecodePreview(const QByteArray& bytes, const TDecodeParams& params, int minLongSide)
+{
+    TPreviewResult preview;
+    if (!params.Plugins || params.Page > 0 || bytes.isEmpty())
+        return preview;
+    try {
+        TDecodeResult result;
+        TSPIBitmap::TDecodedBy decodedBy;
+        if (!AskPreview(bytes, params, minLongSide, result, preview.FullSize, decodedBy))
+            return {};
+        // Turned and coloured by the same steps as the picture.
+        if (params.AutoRotate && params.OrientAll)
+            OrientEveryWay(bytes, TPictureKind::Plugin, decodedBy, result);
+        else if (params.AutoRotate)
+            TurnUpright(bytes, result);
+        if (result.Picture.isNull())
+            return {};
+        if (result.AppliedOrientation >= 5 && !result.OrientedByCodec)
+            preview.FullSize.transpose();
+        if (params.ManageColor)
+            ManageColors(params, result);
+        preview.Picture = std::move(result.Picture);
+    } catch (const std::exception& e) {
+        qCWarning(lcDecode) << "no memory for a preview:" << e.what();
+        return {};
+    } catch (...) {
+        return {};
+    }
+    return preview;
+}
+
+TPreviewResult PreviewFile(const QString& path, const TDecodeParams& params, int minLongSide)
+{
+    if (KindOfName(path, params.SusieExtensions) != TPictureKind::Plugin)
+        return {};
+    try {
+        return DecodePreview(ReadPlainFile(NativePath::Encode(path), ReadLimit(TPictureKind::Plugin)), params,
+                             minLongSide);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 TPictureKind KindOfName(const QString& path, const TPluginExtensions* susieExtensions)
 {

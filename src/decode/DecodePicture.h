@@ -106,6 +106,21 @@ void StoreResult(TDecodeResult&& result, TBufImage& slot);
 // gives CannotRead.
 TDecodeResult DecodeFile(const QString& path, TPictureKind kind, const TDecodeParams& params);
 
+// A quick preview of a plug-in format's picture that decodes slowly: what
+// the plug-in that reads the bytes gives through GetPicturePreview (a
+// thumbnail item, a scaled decode), its longer side at least minLongSide,
+// turned and coloured as DecodePicture delivers the picture. FullSize is
+// the picture's size as DecodePicture will deliver it. A null Picture when
+// there is none (another kind, no such export, a preview of another shape).
+// Never throws.
+struct TPreviewResult {
+    QImage Picture;
+    QSize FullSize;
+};
+TPreviewResult DecodePreview(const QByteArray& bytes, const TDecodeParams& params, int minLongSide);
+// The same for a file whose name gives a plug-in format.
+TPreviewResult PreviewFile(const QString& path, const TDecodeParams& params, int minLongSide);
+
 // The EXIF orientation of JPEG bytes (tag 0x0112 of the APP1 segment): 1 when
 // there is none or it cannot be read.
 int ExifOrientation(const QByteArray& bytes);

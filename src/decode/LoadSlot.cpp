@@ -1,5 +1,6 @@
 #include "decode/LoadSlot.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "decode/DecodeLog.h"
@@ -45,4 +46,15 @@ void LoadSlot(TBufImage* slot, const QString& path, const TDecodeParams& params)
         qCWarning(lcDecode) << "cannot show" << path << ":" << StatusName(result.Status);
     StoreResult(std::move(result), *slot);
     slot->Loaded = true;
+}
+
+void LoadPreview(TBufImage* slot, const QString& path, const TDecodeParams& params)
+{
+    // 320 pixels, the size cameras and encoders give thumbnail items, always
+    // serve: a blurred preview at once beats a sharp one later.
+    constexpr int EnoughAlways = 320;
+    const int minLongSide = std::min(std::max(params.ScreenSize.width(), params.ScreenSize.height()) / 4, EnoughAlways);
+    TPreviewResult preview = PreviewFile(path, params, minLongSide);
+    slot->Preview = std::move(preview.Picture);
+    slot->PreviewFullSize = preview.FullSize;
 }

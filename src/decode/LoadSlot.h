@@ -13,3 +13,9 @@
 // that starts like its kind is copied into memory. A name no reader takes
 // leaves the slot untouched. Never throws.
 void LoadSlot(TBufImage* slot, const QString& path, const TDecodeParams& params);
+
+// The slot's preview (Preview, PreviewFullSize) from a plug-in format's file
+// (PreviewFile), its longer side at least a quarter of the screen's (where
+// the picture shows fitted), or 320 pixels on a larger screen; left null
+// when there is none. Never throws.
+void LoadPreview(TBufImage* slot, const QString& path, const TDecodeParams& params);

@@ -100,6 +100,7 @@ void TSPI::Create()
     FGetPreview = reinterpret_cast<SPI_GetPicture>(entry("GetPreview"));
     FGetPictureProfile = reinterpret_cast<SPI_GetPictureProfile>(entry("GetPictureProfile"));
     FGetPictureOrientation = reinterpret_cast<SPI_GetPictureOrientation>(entry("GetPictureOrientation"));
+    FGetPicturePreview = reinterpret_cast<SPI_GetPicturePreview>(entry("GetPicturePreview"));
     FOpenFrames = reinterpret_cast<SPI_OpenFrames>(entry("OpenFrames"));
     FGetFrame = reinterpret_cast<SPI_GetFrame>(entry("GetFrame"));
     FCloseFrames = reinterpret_cast<SPI_CloseFrames>(entry("CloseFrames"));
@@ -209,7 +210,7 @@ int TInSPI::GetPreview(const char* data, intptr_t length, unsigned flag, HLOCAL*
 int TInSPI::GetPictureProfile(const char* data, intptr_t length, unsigned flag, HLOCAL* profile)
 {
     Require(reinterpret_cast<const void*>(FGetPictureProfile), "GetPictureProfile");
-    std::lock_guard lock(CallLock());
+    const auto lock = LockUnlessAlongside();
     return FGetPictureProfile(data, length, flag, profile);
 }
 
@@ -217,8 +218,21 @@ int TInSPI::GetPictureOrientation(const char* data, intptr_t length, unsigned fl
                                   int32_t* applied)
 {
     Require(reinterpret_cast<const void*>(FGetPictureOrientation), "GetPictureOrientation");
-    std::lock_guard lock(CallLock());
+    const auto lock = LockUnlessAlongside();
     return FGetPictureOrientation(data, length, flag, orientation, applied);
+}
+
+std::unique_lock<std::recursive_mutex> TInSPI::LockUnlessAlongside()
+{
+    return HasPicturePreview() ? std::unique_lock<std::recursive_mutex>()
+                               : std::unique_lock<std::recursive_mutex>(CallLock());
+}
+
+int TInSPI::GetPicturePreview(const char* data, intptr_t length, unsigned flag, int32_t minLongSide, HLOCAL* info,
+                              HLOCAL* bits, int32_t* fullWidth, int32_t* fullHeight)
+{
+    Require(reinterpret_cast<const void*>(FGetPicturePreview), "GetPicturePreview");
+    return FGetPicturePreview(data, length, flag, minLongSide, info, bits, fullWidth, fullHeight);
 }
 
 namespace {

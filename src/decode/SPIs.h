@@ -92,6 +92,7 @@ protected:
     SPI_GetPicture FGetPreview = nullptr;
     SPI_GetPictureProfile FGetPictureProfile = nullptr;
     SPI_GetPictureOrientation FGetPictureOrientation = nullptr;
+    SPI_GetPicturePreview FGetPicturePreview = nullptr;
     SPI_OpenFrames FOpenFrames = nullptr;
     SPI_GetFrame FGetFrame = nullptr;
     SPI_CloseFrames FCloseFrames = nullptr;
@@ -129,6 +130,16 @@ public:
     int GetPictureOrientation(const char* data, intptr_t length, unsigned flag, int32_t* orientation,
                               int32_t* applied);
     bool HasPictureOrientation() const { return FGetPictureOrientation != nullptr; }
+    // The optional quick preview of our own plug-ins (a thumbnail item, a
+    // scaled decode), asked before the full decode of a slow picture. It runs
+    // without the plug-in's lock: the export is defined to run beside a
+    // decode in progress (the start file's, say), which it must not wait for.
+    int GetPicturePreview(const char* data, intptr_t length, unsigned flag, int32_t minLongSide, HLOCAL* info,
+                          HLOCAL* bits, int32_t* fullWidth, int32_t* fullHeight);
+    bool HasPicturePreview() const { return FGetPicturePreview != nullptr; }
+    // The profile and orientation exports of such a plug-in run beside a
+    // decode too (SusiePlugin.h): the lock is taken only for the others.
+    std::unique_lock<std::recursive_mutex> LockUnlessAlongside();
     // The optional frame exports of our own plug-ins (animations, pages);
     // only a plug-in with all three has frames.
     int OpenFrames(const char* data, intptr_t length, unsigned flag, void** frames, SPI_FrameSetInfo* info);

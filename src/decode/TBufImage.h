@@ -67,6 +67,14 @@ public:
     bool WantFullSize = false;
     int Turns = 0;
 
+    // A quick preview of a picture that decodes slowly (a plug-in's
+    // thumbnail item), shown in the picture's place until the picture is
+    // decoded; PreviewFullSize is the size the picture will have. Asked for
+    // once per decode (PreviewAsked); the decode's result drops it.
+    QImage Preview;
+    QSize PreviewFullSize;
+    bool PreviewAsked = false;
+
     std::unique_ptr<TGifAnimation> Animation;
     // A plug-in animation's frames, still to be made: Bitmap (its first
     // frame) is shown meanwhile, and the loader makes them next.
@@ -77,6 +85,12 @@ public:
         Bitmap = QImage();
         Animation.reset();
         FramesLater = nullptr;
+        DropPreview();
+    }
+    void DropPreview()
+    {
+        Preview = QImage();
+        PreviewFullSize = QSize();
     }
     void Reset()
     {
@@ -92,6 +106,7 @@ public:
         FullSizeAlways = false;
         WantFullSize = false;
         Turns = 0;
+        PreviewAsked = false;
     }
     // Takes what another slot's decode produced (picture, animation, status
     // and what the decode learnt), leaving the flags alone.
@@ -111,6 +126,7 @@ public:
         Photo = std::move(decoded.Photo);
         Reduction = decoded.Reduction;
         FullSizeAlways = decoded.FullSizeAlways;
+        DropPreview();
     }
     // Eviction, refresh and re-sort empty a slot this way.
     void Empty()

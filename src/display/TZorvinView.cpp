@@ -43,11 +43,13 @@ TZorvinView::~TZorvinView()
     List.reset();  // stops and joins the loader
 }
 
-void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc post, TDecodeFunc decode)
+void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc post, TDecodeFunc decode,
+                       TPreviewFunc preview)
 {
     Options = options;
     SusieExtensions = params.SusieExtensions;
-    List = std::make_unique<TImageManager>(params, std::move(post), std::move(decode));
+    List = std::make_unique<TImageManager>(params, std::move(post), std::move(decode), TMeasureFunc(),
+                                           std::move(preview));
     List->OnImage = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptImage(slot); };
     List->OnAnimation = [this](TImageManager*, std::unique_ptr<TGifAnimation> animation) {
         AcceptAnimation(std::move(animation));
@@ -57,6 +59,7 @@ void TZorvinView::Init(TOption* options, const TDecodeParams& params, TPostFunc 
         if (OnFileRewritten)
             OnFileRewritten(this, path);
     };
+    List->OnPreview = [this](TImageManager*, const std::shared_ptr<TBufImage>& slot) { AcceptPreview(slot); };
     List->OnListChanged = [this](TImageManager*) {
         if (OnListChanged)
             OnListChanged(this);
@@ -432,6 +435,12 @@ void TZorvinView::Redraw()
 
 void TZorvinView::RedrawWith(int reduction)
 {
+    if (!Preview.isNull()) {
+        UpdateArea();
+        Clear();
+        PaintPreview();
+        return;
+    }
     if (Animation) {
         UpdateArea();
         Clear();
@@ -482,6 +491,7 @@ void TZorvinView::RefreshView(bool full)
 
 void TZorvinView::ClearImage()
 {
+    Preview = QImage();
     TakePages({});
     Failure.reset();
     DrawFailure();  // draws nothing: tells that no message is shown any more
@@ -532,6 +542,7 @@ QString TZorvinView::FailureMessage() const
 
 void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
 {
+    Preview = QImage();
     StopAnimation();
     Animation.reset();
     QImage picture;
@@ -579,6 +590,10 @@ void TZorvinView::AcceptImage(const std::shared_ptr<TBufImage>& slot)
 
 void TZorvinView::AcceptReplaced(const std::shared_ptr<TBufImage>& slot)
 {
+    if (!Preview.isNull()) {
+        AcceptImage(slot);  // a preview's place is the fresh picture's
+        return;
+    }
     if (Animation || !Source || Source->isNull()) {
         AcceptImage(slot);  // nothing shown to keep the place of
         return;
@@ -613,6 +628,55 @@ void TZorvinView::AcceptReplaced(const std::shared_ptr<TBufImage>& slot)
     AskFullSize();
 }
 
+void TZorvinView::AcceptPreview(const std::shared_ptr<TBufImage>& slot)
+{
+    QImage preview;
+    QSize full;
+    // The start file's picture, drawn early, is never covered by its preview.
+    if (EarlyPicture != 0 || !List->TakePreview(slot, &preview, &full) || full.isEmpty())
+        return;
+    StopAnimation();
+    Preview = std::move(preview);
+    PreviewFull = full;
+    UpdateArea();
+    Clear();
+    PaintPreview();
+}
+
+// The picture's place as ShowStill will choose it: zoom and actual size as
+// they stand unless ResetZoom drops them, the scroll at the top-left.
+QRect TZorvinView::PreviewPlace(QSize fullSize) const
+{
+    const int w = fullSize.width();
+    const int h = fullSize.height();
+    const bool keep = Options && !Options->ResetZoom;
+    QSize shown(w, h);
+    if (keep && IsZoomed) {
+        shown = QSize(Percent(CurrentZoom, w), Percent(CurrentZoom, h));
+    } else if (!(keep && IsActualSize)) {
+        const int zx = Round(static_cast<long double>(ViewArea.Width) / w * 100);
+        const int zy = Round(static_cast<long double>(ViewArea.Height) / h * 100);
+        const int z = std::min(zx, zy);
+        if (z <= 100 || (Options && Options->EnlargePicture))
+            shown = QSize(Percent(z, w), Percent(z, h));
+    }
+    return QRect(DrawOrigin(shown.width(), shown.height()), shown);
+}
+
+// Scaled smoothly into the picture's place, clipped to the view area as the
+// picture would be.
+void TZorvinView::PaintPreview()
+{
+    const QRect place = PreviewPlace(PreviewFull);
+    const QRect area(ViewArea.Left, ViewArea.Top, ViewArea.Width - 1, ViewArea.Height - 1);
+    QPainter painter(&Canvas->Picture());
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(place, Preview);
+    painter.end();
+    Canvas->Changed(place.intersected(area));
+}
+
 void TZorvinView::ShowEarlyPicture(const QImage& picture)
 {
     if (picture.isNull() || HasImage())
@@ -623,6 +687,7 @@ void TZorvinView::ShowEarlyPicture(const QImage& picture)
 
 void TZorvinView::ShowStill(const QImage& picture)
 {
+    Preview = QImage();
     UpdateArea();
     Source.reset();
     if (Options->ResetZoom)
@@ -645,6 +710,7 @@ void TZorvinView::ShowStill(const QImage& picture)
 
 void TZorvinView::AcceptAnimation(std::unique_ptr<TGifAnimation> animation)
 {
+    Preview = QImage();
     TakePages({});
     StopAnimation();
     Animation.reset();

@@ -39,7 +39,8 @@ public:
     // order. params are the decode parameters as given (DecodeParamsOf builds
     // them from the settings): background, auto-rotation, screen size,
     // plug-in extensions; post and decode are for tests.
-    void Init(TOption* options, const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {});
+    void Init(TOption* options, const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {},
+              TPreviewFunc preview = {});
 
     TPathEvent OnOpening;
     TErrorEvent OnError;
@@ -126,6 +127,16 @@ public:
     // The current entry's picture decoded anew (at its full size, or from
     // its rewritten file): shown where the view stands (ReplacementPlace).
     void AcceptReplaced(const std::shared_ptr<TBufImage>& slot);
+    // The current entry's preview while its picture decodes: drawn scaled
+    // into the place the picture will take (PreviewPlace), so that the
+    // picture replaces it without a jump. Nothing else changes: size, name,
+    // position and commands stay as they are until the picture comes.
+    void AcceptPreview(const std::shared_ptr<TBufImage>& slot);
+    bool PreviewShown() const { return !Preview.isNull(); }
+    // Where a picture of fullSize will be drawn once it is shown (as
+    // ShowStill and BuildDisplay place it), in canvas pixels; the part
+    // outside the view area is not drawn.
+    QRect PreviewPlace(QSize fullSize) const;
     // Draws the start file's picture, decoded ahead, before the image list
     // has it; the list's delivery of the same pixels then draws nothing
     // again. Ignored when a picture is shown already.
@@ -168,6 +179,7 @@ private:
     void PaintStill();
     void ShowStill(const QImage& picture);
     void PaintAnimation();
+    void PaintPreview();
     void StopAnimation();
     void ClearImage();
     void SetFailure(TDecodeStatus status, QSize imageSize);
@@ -206,6 +218,8 @@ private:
     bool IsZoomed = false;
     int CurrentZoom = 0;
     bool IsActualSize = false;
+    QImage Preview;                // the current entry's preview until its picture comes
+    QSize PreviewFull;             // the size the picture will have
     qint64 EarlyPicture = 0;  // the cache key of the early picture until the list delivers
     std::optional<TLoadFailure> Failure;  // the current file's, drawn with every redraw
     QString ToldMessage;                  // as OnMessageChanged last told it

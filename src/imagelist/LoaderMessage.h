@@ -36,6 +36,10 @@ struct TLoaderMessage {
         // Path's file was rewritten in place (any entry, current or not):
         // what is made of its content (thumbnails) is out of date.
         FileRewritten,
+        // The current entry's slot holds a preview (Preview) while its
+        // picture decodes: shown in the picture's place, nothing else
+        // changes until the picture comes (SlotReady).
+        PreviewReady,
     };
 
     TKind Kind = TKind::ListChanged;
@@ -71,6 +75,13 @@ struct TLoaderMessage {
     {
         TLoaderMessage m;
         m.Kind = TKind::SlotReplaced;
+        m.Slot = slot;
+        return m;
+    }
+    static TLoaderMessage PreviewReady(TSlotTicket slot)
+    {
+        TLoaderMessage m;
+        m.Kind = TKind::PreviewReady;
         m.Slot = slot;
         return m;
     }

@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds IdleSleep{150};
 int64_t HeldBytes(const TBufImage& slot, bool current)
 {
     if (!slot.Loaded)
-        return slot.PictureBytes;
+        return slot.PictureBytes < 0 ? slot.PictureBytes : slot.PictureBytes + slot.Preview.sizeInBytes();
     if (slot.Animation)
         return int64_t(slot.Bitmap.sizeInBytes()) + slot.Animation->HeldBytes();
     if (current && slot.Animated)
@@ -36,9 +36,9 @@ int64_t HeldBytes(const TBufImage& slot, bool current)
 } // namespace
 
 TImageLoader::TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
-                           const TPluginExtensions* susieExtensions, TMeasureFunc measure)
+                           const TPluginExtensions* susieExtensions, TMeasureFunc measure, TPreviewFunc preview)
     : Post(std::move(post)), DecodeFile(std::move(decode)), ReadAnimation(std::move(readAnimation)),
-      SusieExtensions(susieExtensions), Measure(std::move(measure)),
+      SusieExtensions(susieExtensions), Measure(std::move(measure)), PreviewFile(std::move(preview)),
       Budget(PrefetchBudget::ForMemory(PrefetchBudget::PhysicalMemory())), Thread([this] { Execute(); })
 {
 }
@@ -108,6 +108,9 @@ bool TImageLoader::ProcessPass(int& last)
     }
     Idle = false;
     SetBusyLocked(true);
+    // A pass for the position shown already (a refresh, a rewritten file)
+    // keeps its picture on screen until the new one comes: no preview.
+    const bool moved = Current != last;
     last = Current;
     if (last < 0 || last >= int(Files.size()))
         return true;
@@ -125,6 +128,8 @@ bool TImageLoader::ProcessPass(int& last)
         // Neighbours that will not fit beside it go before it is decoded.
         FitWindow(last);
         slot->Shown = false;
+        if (moved && !slot->Loaded && slot->WantedPage == 0)
+            PostPreview(lock, slot, entry, path);
         lock.unlock();
         const bool published = Decode(slot, path);
         lock.lock();
@@ -199,6 +204,7 @@ void TImageLoader::MakeLaterFrames(std::unique_lock<std::mutex>& lock, const std
 void TImageLoader::Prefetch(std::unique_lock<std::mutex>& lock, int position)
 {
     MeasureWindow(lock, position);
+    MakeNeighbourPreviews(lock, position);
     for (;;) {
         if (Current != position || Reload || Terminated)
             return;
@@ -216,6 +222,70 @@ void TImageLoader::Prefetch(std::unique_lock<std::mutex>& lock, int position)
         }
         lock.lock();
     }
+}
+
+// The slot's preview, asked for once per decode, outside the lock; kept
+// unless the slot was emptied or decoded meanwhile.
+void TImageLoader::MakePreview(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                               const QString& path)
+{
+    if (!PreviewFile || slot->PreviewAsked || slot->Loaded)
+        return;
+    slot->PreviewAsked = true;
+    const uint64_t generation = slot->Generation;
+    const bool autoRotate = AutoRotate;
+    lock.unlock();
+    TBufImage result;
+    PreviewFile(&result, path, autoRotate);
+    lock.lock();
+    if (slot->Generation != generation || slot->Loaded || result.Preview.isNull())
+        return;
+    slot->Preview = std::move(result.Preview);
+    slot->PreviewFullSize = result.PreviewFullSize;
+}
+
+// The current entry's preview (made now unless the prefetch made it) goes
+// to the main thread before its picture is decoded.
+void TImageLoader::PostPreview(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
+                               uint64_t entry, const QString& path)
+{
+    MakePreview(lock, slot, path);
+    if (slot->Preview.isNull() || slot->Loaded)
+        return;
+    Post(TLoaderMessage::PreviewReady({entry, slot->Generation}));
+    if (PreviewHold.count() > 0) {
+        lock.unlock();
+        std::this_thread::sleep_for(PreviewHold);
+        lock.lock();
+    }
+}
+
+// The previews of the neighbours that fit the budget, nearest first, before
+// any of their pictures: stepping on faster than pictures decode still shows
+// each one's preview at once.
+void TImageLoader::MakeNeighbourPreviews(std::unique_lock<std::mutex>& lock, int position)
+{
+    if (!PreviewFile)
+        return;
+    int fitting = 0;
+    const std::vector<int> order = FitWindow(position, &fitting);
+    std::vector<std::pair<std::shared_ptr<TBufImage>, QString>> wanted;
+    for (int k = 0; k < fitting; ++k) {
+        const TFileEntry& entry = Files[size_t(order[size_t(k)])];
+        if (!entry.Slot->Loaded && !entry.Slot->PreviewAsked)
+            wanted.emplace_back(entry.Slot, FolderPath + entry.Name);
+    }
+    for (const auto& [slot, path] : wanted) {
+        if (Current != position || Reload || Terminated)
+            return;
+        MakePreview(lock, slot, path);
+    }
+}
+
+void TImageLoader::SetPreviewHold(std::chrono::milliseconds hold)
+{
+    std::lock_guard lock(Lock);
+    PreviewHold = hold;
 }
 
 // Reads from their headers, outside the lock, the sizes not known yet of the
@@ -255,7 +325,7 @@ std::vector<int> TImageLoader::FitWindow(int position, int* fitting, int64_t ext
     const int n = PrefetchBudget::Fitting(current, sizes, Budget);
     for (size_t k = size_t(n); k < order.size(); ++k) {
         TBufImage& slot = *Files[size_t(order[k])].Slot;
-        if (slot.Loaded || !slot.Bitmap.isNull())
+        if (slot.Loaded || !slot.Bitmap.isNull() || !slot.Preview.isNull())
             slot.Empty();
     }
     if (fitting)
@@ -407,7 +477,7 @@ void TImageLoader::Evict(int lo, int hi)
         if (i >= lo && i <= hi)
             continue;
         TBufImage& slot = *Files[size_t(i)].Slot;
-        if (slot.Loaded || !slot.Bitmap.isNull())
+        if (slot.Loaded || !slot.Bitmap.isNull() || slot.PreviewAsked)
             slot.Empty();
     }
 }

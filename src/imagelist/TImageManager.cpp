@@ -11,7 +11,7 @@ namespace {
 } // namespace
 
 TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecodeFunc decode,
-                             TMeasureFunc measure)
+                             TMeasureFunc measure, TPreviewFunc preview)
 {
     if (!post) {
         // The queued call holds the message: when this object goes first,
@@ -33,6 +33,13 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
     }
     if (!measure)
         measure = [params](const QString& path) { return PictureProbe::DecodedBytes(path, params); };
+    if (!preview) {
+        preview = [params](TBufImage* slot, const QString& path, bool autoRotate) {
+            TDecodeParams p = params;
+            p.AutoRotate = autoRotate;
+            LoadPreview(slot, path, p);
+        };
+    }
     // Runs on the loader's thread: hands over the animation decoded with
     // the slot, or reads it again when it was handed over before.
     // The loader is reached through a pointer of its own: while it is being
@@ -57,8 +64,11 @@ TImageManager::TImageManager(const TDecodeParams& params, TPostFunc post, TDecod
         return animation;
     };
     ImageLoader = std::make_unique<TImageLoader>(std::move(post), std::move(decode), readAnimation,
-                                                 params.SusieExtensions, std::move(measure));
+                                                 params.SusieExtensions, std::move(measure), std::move(preview));
     *loader = ImageLoader.get();
+    // Documented with the whole-program test that sets it (tests/whole/preview.sh).
+    if (const int hold = qEnvironmentVariableIntValue("ZORVIN_TEST_PREVIEW_HOLD_MS"); hold > 0)
+        ImageLoader->SetPreviewHold(std::chrono::milliseconds(hold));
 }
 
 TImageManager::~TImageManager()
@@ -108,6 +118,7 @@ void TImageManager::MoveTo(int index)
     FileName = ImageLoader->NameAt(index);
     ImageIndex = index;
     bool deliver = false;
+    bool preview = false;
     if (slot) {
         std::lock_guard lock(ImageLoader->ListLock());
         if (slot->Loaded) {
@@ -115,10 +126,14 @@ void TImageManager::MoveTo(int index)
                 slot->NotifyPending = true;
             else
                 deliver = true;
+        } else {
+            preview = !slot->Preview.isNull();
         }
     }
     if (deliver)
         Deliver(slot);
+    else if (preview && OnPreview)
+        OnPreview(this, slot);
     ImageLoader->SetCurrentIndex(ImageIndex);
 }
 
@@ -175,6 +190,18 @@ bool TImageManager::TakePicture(const std::shared_ptr<TBufImage>& slot, QImage* 
         *reduction = slot->Reduction;
     if (fullSizeAlways)
         *fullSizeAlways = slot->FullSizeAlways;
+    return true;
+}
+
+bool TImageManager::TakePreview(const std::shared_ptr<TBufImage>& slot, QImage* preview, QSize* fullSize)
+{
+    if (!slot)
+        return false;
+    std::lock_guard lock(ImageLoader->ListLock());
+    if (slot->Loaded || slot->Preview.isNull())
+        return false;
+    *preview = slot->Preview;
+    *fullSize = slot->PreviewFullSize;
     return true;
 }
 
@@ -419,6 +446,15 @@ void TImageManager::Replace(TSlotTicket ticket)
         OnImage(this, slot);
 }
 
+// Only the preview of the entry the loader holds current is shown: the
+// user may have stepped on since it was posted.
+void TImageManager::ShowPreview(TSlotTicket ticket)
+{
+    const std::shared_ptr<TBufImage> slot = ImageLoader->FindSlot(ticket);
+    if (slot && OnPreview && slot == ImageLoader->SlotAt(ImageLoader->CurrentIndex()))
+        OnPreview(this, slot);
+}
+
 void TImageManager::WndProc(TLoaderMessage message)
 {
     switch (message.Kind) {
@@ -449,6 +485,9 @@ void TImageManager::WndProc(TLoaderMessage message)
     case TLoaderMessage::TKind::FileRewritten:
         if (OnFileRewritten)
             OnFileRewritten(this, message.Path);
+        break;
+    case TLoaderMessage::TKind::PreviewReady:
+        ShowPreview(message.Slot);
         break;
     case TLoaderMessage::TKind::ListChanged:
         ImageIndex = ImageLoader->CurrentIndex();

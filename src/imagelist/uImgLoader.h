@@ -37,6 +37,9 @@ using TAnimationFunc = std::function<std::unique_ptr<TGifAnimation>(const QStrin
 // The bytes a file's picture will take once decoded, from its header; -1
 // when that is not known before decoding.
 using TMeasureFunc = std::function<int64_t(const QString& path)>;
+// Fills a slot's Preview (and PreviewFullSize) with a quick preview of a
+// picture that decodes slowly; leaves it null when there is none.
+using TPreviewFunc = std::function<void(TBufImage* slot, const QString& path, bool autoRotate)>;
 
 // Told when the loader starts decoding (true: the current picture or a
 // neighbour) and when it has no decode left (false). Called on the loader's
@@ -46,9 +49,12 @@ using TBusyFunc = std::function<void(bool busy)>;
 class TImageLoader {
 public:
     // Without a measure function every neighbour's size is learnt by
-    // decoding it.
+    // decoding it. With a preview function the current entry's preview goes
+    // to the main thread (PreviewReady) before its picture is decoded, and
+    // the window's neighbours get their previews before their pictures, so
+    // that stepping onto one shows its preview at once.
     TImageLoader(TPostFunc post, TDecodeFunc decode, TAnimationFunc readAnimation,
-                 const TPluginExtensions* susieExtensions, TMeasureFunc measure = {});
+                 const TPluginExtensions* susieExtensions, TMeasureFunc measure = {}, TPreviewFunc preview = {});
     // Stops the thread and waits for it (a decode in progress finishes first).
     ~TImageLoader();
     TImageLoader(const TImageLoader&) = delete;
@@ -143,6 +149,10 @@ public:
     // reduced one in its slot (SlotReplaced). Stepping away empties it.
     void RequestFullSize(int index);
     static constexpr std::chrono::milliseconds PrefetchHoldLimit{300};
+    // For the whole-program tests: the current entry's decode waits this
+    // long after its preview was posted, so that the preview can be seen on
+    // any machine. 0 (the default) waits not at all.
+    void SetPreviewHold(std::chrono::milliseconds hold);
 
 private:
     void Execute();
@@ -164,6 +174,10 @@ private:
     void MakeLaterFrames(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot,
                          int position, const QString& path);
     void Prefetch(std::unique_lock<std::mutex>& lock, int position);
+    void MakePreview(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot, const QString& path);
+    void PostPreview(std::unique_lock<std::mutex>& lock, const std::shared_ptr<TBufImage>& slot, uint64_t entry,
+                     const QString& path);
+    void MakeNeighbourPreviews(std::unique_lock<std::mutex>& lock, int position);
     void MeasureWindow(std::unique_lock<std::mutex>& lock, int position);
     int NextToPrefetch(int position);
     std::vector<int> FitWindow(int position, int* fitting = nullptr, int64_t extraBytes = 0);
@@ -183,6 +197,8 @@ private:
     TAnimationFunc ReadAnimation;
     const TPluginExtensions* SusieExtensions;
     TMeasureFunc Measure;
+    TPreviewFunc PreviewFile;
+    std::chrono::milliseconds PreviewHold{0};
 
     mutable std::mutex Lock;
     std::condition_variable Wake;      // the loop: something changed, or stop

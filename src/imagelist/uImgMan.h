@@ -27,8 +27,10 @@ public:
     // are queued into this object's thread; without a decode function files
     // are decoded by the readers with the given parameters; without a
     // measure function the sizes of pictures are read from their headers.
+    // Without a preview function plug-in formats give their previews
+    // (LoadPreview) with the given parameters.
     explicit TImageManager(const TDecodeParams& params, TPostFunc post = {}, TDecodeFunc decode = {},
-                           TMeasureFunc measure = {});
+                           TMeasureFunc measure = {}, TPreviewFunc preview = {});
     ~TImageManager() override;  // stops and joins the loader
 
     QString FolderPath;   // the list's folder as last seen, with a trailing "/"
@@ -43,6 +45,10 @@ public:
     TImageEvent OnReplaced;
     // A file of the list was rewritten by another program (its full path).
     std::function<void(TImageManager*, const QString& path)> OnFileRewritten;
+    // The current entry's picture is still decoding and its slot holds a
+    // preview (TakePreview): shown in the picture's place, the position, name
+    // and everything else as they are until OnImage.
+    TImageEvent OnPreview;
 
     int Count() const;
     bool IsLast() const;
@@ -95,6 +101,10 @@ public:
                      TPagePosition* pages = nullptr, int* reduction = nullptr,
                      bool* fullSizeAlways = nullptr);
 
+    // The preview of a slot whose picture is not decoded yet and the size
+    // the picture will have; false when there is none (then nothing is taken).
+    bool TakePreview(const std::shared_ptr<TBufImage>& slot, QImage* preview, QSize* fullSize);
+
     // The ICC profile the current entry's file carried (empty: none) once
     // its decode has ended; nullopt before.
     std::optional<QByteArray> CurrentSourceProfile() const;
@@ -120,6 +130,7 @@ private:
     void RemoveCurrentEntry();
     void FireAnimation(std::unique_ptr<TGifAnimation> animation);
     void Replace(TSlotTicket ticket);
+    void ShowPreview(TSlotTicket ticket);
 
     std::unique_ptr<TImageLoader> ImageLoader;
 };

@@ -17,6 +17,23 @@ TDecodeParams ThumbnailParams(TDecodeParams params, TThumbSize size)
     return params;
 }
 
+// A plug-in format's preview (a thumbnail item, a scaled decode) when it
+// has one of at least the thumbnail's side, else the whole decode.
+TDecodeResult DecodeSmall(const QString& path, TPictureKind kind, const TDecodeParams& params, TThumbSize size)
+{
+    if (kind == TPictureKind::Plugin) {
+        TPreviewResult preview = PreviewFile(path, params, ThumbPixels(size));
+        if (!preview.Picture.isNull()) {
+            TDecodeResult result;
+            result.Status = TDecodeStatus::Ok;
+            result.Picture = std::move(preview.Picture);
+            result.ImageSize = preview.FullSize;
+            return result;
+        }
+    }
+    return DecodeFile(path, kind, params);
+}
+
 } // namespace
 
 TThumbnailMaker::TThumbnailMaker(TThumbnailCache cache, const TDecodeParams& params)
@@ -62,7 +79,7 @@ TThumbnail TThumbnailMaker::Decode(const TThumbSource& file, TThumbSize size) co
     if (kind == TPictureKind::Jpeg)
         if (std::optional<EmbeddedThumbnail::TFound> embedded = EmbeddedThumbnail::Take(file.Path, ThumbPixels(size), params))
             return Keep(file, size, embedded->Picture, embedded->Original, shared);
-    TDecodeResult decoded = DecodeFile(file.Path, kind, params);
+    TDecodeResult decoded = DecodeSmall(file.Path, kind, params, size);
     // An animation shows its first frame.
     if (decoded.Picture.isNull() && decoded.Animation && decoded.Animation->FrameCount() > 0)
         decoded.Picture = decoded.Animation->Frame(0);

@@ -69,7 +69,8 @@ protected:
                 std::lock_guard lock(QueueLock);
                 Queue.push_back(std::move(message));
             },
-            [this](TBufImage* slot, const QString& path, bool) { Record(slot, path); }, std::move(measure));
+            [this](TBufImage* slot, const QString& path, bool) { Record(slot, path); }, std::move(measure),
+            PreviewOf);
         LoaderRaw = &Manager->Loader();
         Manager->SetBufferRadius(radius);
         Manager->OnImage = [this](TImageManager* m, const std::shared_ptr<TBufImage>& slot) {
@@ -219,5 +220,8 @@ protected:
     std::function<QByteArray(const QString& path)> ProfileOf;
     // How many frames the decode of a path finds (an animation from 2 on).
     std::function<int(const QString& path)> FramesOf;
+    // The loader's preview function (none given: the manager's own, which
+    // finds no plug-ins here).
+    TPreviewFunc PreviewOf;
     int MostPictures = 0;
 };
