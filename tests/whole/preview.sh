@@ -18,7 +18,7 @@ MAKER=${MAKE_HEIC_THUMBNAIL:-$(dirname "$BINARY")/tests/make_heic_thumbnail}
 [[ -x "$MAKER" ]] || fail "no fixture maker at $MAKER"
 INI="$WORK/bin/Zorvin.ini"
 PICS="$WORK/pictures/"
-cp "$(dirname "$BINARY")"/*.spi "$WORK/bin/" || fail "no plug-ins beside $BINARY"
+cp "$(dirname "$BINARY")"/*.spi "$(dirname "$BINARY")"/*-codec.so "$WORK/bin/" || fail "no plug-ins beside $BINARY"
 # No prefetch: the HEIC is decoded when it is stepped to, not before.
 printf '[Option]\nBuffer=0\n' > "$INI"
 
