@@ -224,38 +224,8 @@ struct THeif {
         const int64_t height = heif_image_handle_get_height(primary.Handle);
         if (!PluginKit::Fits(width, height))
             return SPI_OUT_OF_ORDER;
-        heif_image* image = nullptr;
-        heif_decoding_options* options = heif_decoding_options_alloc();
-        if (!options)
-            return SPI_NO_MEMORY;
-        options->ignore_transformations = 0;
-        const heif_error error = heif_decode_image(primary.Handle, &image, heif_colorspace_RGB,
-                                                   heif_chroma_interleaved_RGBA, options);
-        heif_decoding_options_free(options);
-        if (error.code != heif_error_Ok || !image)
-            return SPI_FILE_READ_ERROR;
-        int result = SPI_FILE_READ_ERROR;
-        int stride = 0;
-        const uint8_t* pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-        const int64_t w = heif_image_get_width(image, heif_channel_interleaved);
-        const int64_t h = heif_image_get_height(image, heif_channel_interleaved);
-        if (pixels && w > 0 && h > 0 && stride >= w * 4
-            && heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved) == 8
-            && (result = out.Begin(w, h)) == SPI_SUCCESS) {
-            for (int64_t y = 0; y < h; ++y) {
-                const uint8_t* src = pixels + y * stride;
-                uint8_t* dst = out.Row(y);
-                for (int64_t x = 0; x < w; ++x) {
-                    dst[4 * x] = src[4 * x + 2];
-                    dst[4 * x + 1] = src[4 * x + 1];
-                    dst[4 * x + 2] = src[4 * x];
-                    dst[4 * x + 3] = src[4 * x + 3];
-                }
-            }
-            result = out.Stopped(1, 1) ? SPI_ABORT : SPI_SUCCESS;
-        }
-        heif_image_release(image);
-        return result;
+        const int result = DecodeHandle(primary.Handle, out);
+        return result == SPI_SUCCESS && out.Stopped(1, 1) ? SPI_ABORT : result;
     }
 
     // The primary image's colr box, read from the container: an ICC
