@@ -32,18 +32,9 @@ public:
             *delayMs = delay;
         if (Result != SPI_SUCCESS)
             return {};
-        const auto* header = static_cast<const BITMAPINFOHEADER*>(LocalLock(info));
-        const int w = int(header->biWidth), h = int(-header->biHeight);
-        EXPECT_EQ(header->biBitCount, 32);
-        QImage image(w, h, QImage::Format_ARGB32);
-        const auto* from = static_cast<const uint8_t*>(LocalLock(bits));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(image.scanLine(y), from + size_t(y) * w * 4, size_t(w) * 4);
-        LocalUnlock(bits);
+        EXPECT_EQ(static_cast<const BITMAPINFOHEADER*>(LocalLock(info))->biBitCount, 32);
         LocalUnlock(info);
-        LocalFree(info);
-        LocalFree(bits);
-        return image;
+        return TakeBlocks(info, bits);
     }
 
     int Opened = SPI_OTHER_ERROR;  // what OpenFrames answered

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -61,6 +62,23 @@ inline QImage OnBack(const QImage& source)
         }
     }
     return out;
+}
+
+// The two blocks of a 32-bit top-down picture as a plug-in delivers them
+// (B, G, R, straight alpha), both freed.
+inline QImage TakeBlocks(HLOCAL info, HLOCAL bits)
+{
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(LocalLock(info));
+    const int w = int(header->biWidth), h = int(-header->biHeight);
+    QImage image(w, h, QImage::Format_ARGB32);
+    const auto* from = static_cast<const uint8_t*>(LocalLock(bits));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.scanLine(y), from + size_t(y) * w * 4, size_t(w) * 4);
+    LocalUnlock(bits);
+    LocalUnlock(info);
+    LocalFree(info);
+    LocalFree(bits);
+    return image;
 }
 
 // The largest difference of one channel between the two, or 256 when the

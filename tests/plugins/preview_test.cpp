@@ -18,22 +18,6 @@ struct TPreviewResult {
     QSize Full;
 };
 
-// B, G, R, A blocks as a plug-in delivers them, freed.
-QImage TakeBlocks(HLOCAL info, HLOCAL bits)
-{
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(LocalLock(info));
-    const int w = int(header->biWidth), h = int(-header->biHeight);
-    QImage image(w, h, QImage::Format_ARGB32);
-    const auto* from = static_cast<const uint8_t*>(LocalLock(bits));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), from + size_t(y) * w * 4, size_t(w) * 4);
-    LocalUnlock(bits);
-    LocalUnlock(info);
-    LocalFree(info);
-    LocalFree(bits);
-    return image;
-}
-
 // One plug-in's GetPicture and GetPicturePreview, from the build folder.
 class TPreviewExports {
 public:
